@@ -1,0 +1,161 @@
+// kelpo-sim: the game's own code on the headless backend, as fast as it can run. See --help.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "media/pictures.h"
+#include "platform/png.h"
+#include "shell/state_dump.h"
+#include "sim/simulation.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: kelpo-sim [--data DIR] [--script FILE] [--ticks N] [--start-day D]\n"
+    "                 [--shot T:FILE.png]... [--state T:FILE]... [--log FILE]\n"
+    "\n"
+    "Runs the game headless: the first paint, then N ticks (default 0), one tick per timer\n"
+    "message whatever period the scene asks for, delivering the script's events at their ticks.\n"
+    "\n"
+    "  --data DIR        the data directory (default: the build's data directory, else .)\n"
+    "  --script FILE     events, one a line: T key-down CODE | T key-up CODE | T command ID |\n"
+    "                    T mouse-move X Y | T left-click X Y | T right-click X Y | T paint |\n"
+    "                    T clock YYYY-MM-DD HH:MM   ('#' starts a comment; an event at T arrives\n"
+    "                    after tick T, before tick T + 1)\n"
+    "  --ticks N         ticks to run\n"
+    "  --start-day D     reset score and strikes as a new game does and start day D right after\n"
+    "                    the first paint (a test shortcut)\n"
+    "  --shot T:FILE     write the window as a 512 x 288 PNG after tick T and its events\n"
+    "                    (T = 0: after the first paint); may be repeated\n"
+    "  --state T:FILE    write the state dump then; may be repeated\n"
+    "  --log FILE        write one line per effect: T media COMMAND | T message TEXT |\n"
+    "                    T scene N | T help | T exit CODE\n"
+    "  --help, --version\n"
+    "\n"
+    "Exit status 0 when the run ended (ticks done, or the game ended itself); 2 for bad\n"
+    "arguments or an unreadable script.\n";
+
+int Fail(const std::string& what) {
+    std::fprintf(stderr, "kelpo-sim: %s\n", what.c_str());
+    return 2;
+}
+
+bool ParseInt(const std::string& s, int& out) {
+    char* end = nullptr;
+    errno = 0;
+    long v = std::strtol(s.c_str(), &end, 10);
+    if (s.empty() || *end != '\0' || errno != 0 || v < 0 || v > 1000000000) return false;
+    out = int(v);
+    return true;
+}
+
+bool ParseAt(const std::string& s, int& t, std::string& file) {
+    const size_t colon = s.find(':');
+    if (colon == std::string::npos) return false;
+    file = s.substr(colon + 1);
+    return !file.empty() && ParseInt(s.substr(0, colon), t);
+}
+
+std::string Absolute(const std::string& path) {
+    std::error_code ec;
+    auto p = std::filesystem::absolute(path, ec);
+    return ec ? path : p.string();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string dataDir, scriptPath, logPath;
+    int ticks = 0, startDay = 0;
+    std::multimap<int, std::string> shots, states;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (arg == "--version") {
+            std::printf("kelpo-sim %s\n", KELPO_VERSION);
+            return 0;
+        } else if (arg == "--data") {
+            if (!value(dataDir)) return Fail("--data needs a directory");
+        } else if (arg == "--script") {
+            if (!value(scriptPath)) return Fail("--script needs a file");
+        } else if (arg == "--log") {
+            if (!value(logPath)) return Fail("--log needs a file");
+        } else if (arg == "--ticks") {
+            if (!value(v) || !ParseInt(v, ticks)) return Fail("--ticks needs a number of ticks");
+        } else if (arg == "--start-day") {
+            if (!value(v) || !ParseInt(v, startDay) || startDay < 1) return Fail("--start-day needs a day from 1");
+        } else if (arg == "--shot" || arg == "--state") {
+            int t = 0;
+            std::string file;
+            if (!value(v) || !ParseAt(v, t, file)) return Fail(arg + " needs T:FILE");
+            (arg == "--shot" ? shots : states).emplace(t, Absolute(file));
+        } else {
+            return Fail("unknown argument '" + arg + "' (see --help)");
+        }
+    }
+    if (dataDir.empty()) {
+        std::error_code ec;
+        dataDir = std::filesystem::is_directory(KELPO_BUILD_DATA_DIR, ec) ? KELPO_BUILD_DATA_DIR : ".";
+    }
+    {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(dataDir, ec)) return Fail("no data directory " + dataDir);
+    }
+    std::vector<plat::ScriptEvent> script;
+    if (!scriptPath.empty()) {
+        std::ifstream in(scriptPath, std::ios::binary);
+        if (!in) return Fail("cannot read the script " + scriptPath);
+        std::ostringstream text;
+        text << in.rdbuf();
+        std::string error;
+        if (!plat::ParseEventScript(text.str(), script, error)) return Fail(scriptPath + ": " + error);
+    }
+    if (!logPath.empty()) logPath = Absolute(logPath);
+
+    int status = 0;
+    {
+        Simulation sim(dataDir);
+        auto snapshot = [&](int t) {
+            for (auto [it, end] = shots.equal_range(t); it != end; ++it) {
+                if (!plat::WritePng(it->second, plat::Window())) {
+                    std::fprintf(stderr, "kelpo-sim: cannot write %s\n", it->second.c_str());
+                    status = 1;
+                }
+            }
+            for (auto [it, end] = states.equal_range(t); it != end; ++it) {
+                std::ofstream out(it->second);
+                out << DumpState();
+                if (!out) {
+                    std::fprintf(stderr, "kelpo-sim: cannot write %s\n", it->second.c_str());
+                    status = 1;
+                }
+            }
+        };
+        sim.Start(startDay);
+        sim.Run(script, ticks, snapshot);
+        if (!logPath.empty()) {
+            std::ofstream out(logPath);
+            for (const std::string& line : sim.backend().log) out << line << '\n';
+            if (!out) {
+                std::fprintf(stderr, "kelpo-sim: cannot write %s\n", logPath.c_str());
+                status = 1;
+            }
+        }
+    }
+    return status;
+}

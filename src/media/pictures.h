@@ -1,0 +1,54 @@
+// Bitmaps, picture slots and the four off-screen surfaces. Pictures are never drawn straight
+// from their files: LoadSheet paints a picture once into WhiteSheet or BlackSheet, and every
+// later drawing copies rectangles between the surfaces and the window.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/platform.h"
+
+// Created on the first paint (CreateSurfaces), deleted by FatalShutdown.
+extern plat::Surface BackgroundSurface;  // 512 x 321
+extern plat::Surface WhiteSheet;         // 1024 x 1152
+extern plat::Surface BlackSheet;         // 1024 x 1152
+extern plat::Surface ComposeSurface;     // 512 x 288
+
+// One loaded bitmap file: its bytes without the 14-byte file header, its palette, its size.
+struct PictureSlot {
+    bool hasBytes = false;
+    std::vector<uint8_t> fileBytes;  // information header, colour table, pixel rows
+    bool hasPalette = false;
+    std::vector<uint32_t> palette;   // XRGB colours of the colour table
+    int32_t width = 1;
+    int32_t height = 1;
+};
+extern PictureSlot PictureSlots[2];
+
+// Builds the four surfaces in the order of the first paint: background, white sheet, black
+// sheet, compose. DeleteSurfaces releases them.
+void CreateSurfaces();
+void DeleteSurfaces();
+
+// Picture keys 0..8 and the files of the twelve table entries (sets of two).
+constexpr int PictureEntries = 12;
+extern const int PictureKeys[PictureEntries];
+extern char PictureFiles[PictureEntries][16];
+
+// Paints picture `key` into `surface` (WhiteSheet or BlackSheet) at (0, 0), loading its set
+// from disk first when it is not the set loaded now, and realises its palette.
+void LoadSheet(plat::Surface& surface, int key);
+
+// Reads the (resolved) bitmap file `name` into picture slot `slot`; failures show their message
+// and leave the slot empty.
+void LoadPictureFile(const char* name, int slot);
+
+// Makes `slot` the CurrentSlot and realises its palette. On this port's true-colour surfaces
+// there is nothing to realise, so only the slot is recorded.
+void RealizePicturePalette(bool background, int slot);
+
+// Releases both slots' bytes and palettes and resets their sizes to 1 x 1.
+void FreePictureSlots();
+
+// The plain rectangle copy that every drawing uses.
+void CopyBlock(plat::Surface& dst, int x, int y, int w, int h, const plat::Surface& src, int sx, int sy);

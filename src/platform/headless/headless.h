@@ -1,0 +1,55 @@
+// The headless backend: the seam in memory, for the simulator and the tests. There is no window
+// (plat::Window() is still the 512 x 288 surface the game draws into), no sound and no desktop:
+// media commands, message boxes, scene switches and help requests are written to a log, a
+// message box is answered OK at once, and ExitProcess hands control back to the driver by
+// throwing ProcessExit, which the driver catches.
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace headless {
+
+// Thrown by ExitProcess; carries the exit code to the driver.
+struct ProcessExit {
+    int code;
+};
+
+class HeadlessBackend : public plat::Backend {
+public:
+    // The tick count that log lines carry (the driver keeps it up to date).
+    int ticks = 0;
+    // One line per observable effect: "T media COMMAND", "T message TEXT", "T scene N",
+    // "T help", "T exit CODE". Message text is converted to UTF-8.
+    std::vector<std::string> log;
+    // The local time that LocalTime reports; set by the script's clock events.
+    plat::LocalTimeValue clock{};
+    // Timer 1 as the game last armed it; 0 when killed.
+    int timerPeriod = 0;
+    bool waitCursor = false;
+    // Media command results: a command naming one of these aliases fails with this code
+    // (a test's way to make a device fail); empty by default.
+    std::set<std::string> failingAliases;
+
+    void SetTimer(int id, int periodMs) override;
+    void KillTimer(int id) override;
+    void ShowMessage(std::string_view cp932Text) override;
+    void SetWaitCursor(bool on) override;
+    void OpenHelp() override;
+    [[noreturn]] void ExitProcess(int code) override;
+    plat::LocalTimeValue LocalTime() override;
+    int MediaCommand(std::string_view command) override;
+    void ReportScene(int scene) override;
+
+    // The open media aliases, as the commands so far left them (lower-cased).
+    const std::set<std::string>& OpenAliases() const { return aliases_; }
+
+private:
+    void Log(const std::string& line);
+    std::set<std::string> aliases_;
+};
+
+}  // namespace headless

@@ -1,0 +1,170 @@
+// The seam between the game and the machine it runs on.
+//
+// Game code (shell/, media/, customers/, counter/, screens/) includes this header and the C++
+// standard library only. Everything that needs SDL, fontconfig, iconv or the OS lives behind it,
+// in two backends: sdl/ (the real window) and headless/ (the simulator and the tests). Both share
+// the surfaces and the text drawing, so both draw the same pixels.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat {
+
+// ---- Surfaces -------------------------------------------------------------------------------
+
+// A 32-bit pixel surface, XRGB8888: 0x00RRGGBB, black is 0x000000 and white 0xFFFFFF. The top
+// byte is always zero, so OR and AND of two pixels give another valid pixel.
+struct Surface {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+
+    Surface() = default;
+    Surface(int w, int h, uint32_t fill = 0) : width(w), height(h), pixels(size_t(w) * size_t(h), fill) {}
+    uint32_t* Row(int y) { return pixels.data() + size_t(y) * size_t(width); }
+    const uint32_t* Row(int y) const { return pixels.data() + size_t(y) * size_t(width); }
+    uint32_t At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+    bool Empty() const { return pixels.empty(); }
+};
+
+constexpr uint32_t Rgb(int r, int g, int b) { return (uint32_t(r & 255) << 16) | (uint32_t(g & 255) << 8) | uint32_t(b & 255); }
+
+// The raster operations of a rectangle copy: plain copy, destination OR source, destination AND
+// source.
+enum class Rop { Copy, Or, And };
+
+// Copies the w x h rectangle at (sx, sy) of src to (x, y) of dst with the given raster op. The
+// rectangle is clipped to both surfaces, the way the platform's rectangle copy clips it: parts
+// that lie outside either surface are left out and nothing else moves. src and dst may be the
+// same surface and the rectangles may overlap; the result is as if the source had been read
+// whole before anything was written.
+void Blit(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, int sy, Rop rop);
+
+// Fills the w x h rectangle at (x, y) with a solid colour, clipped to the surface.
+void Fill(Surface& dst, int x, int y, int w, int h, uint32_t colour);
+
+// ---- Text -----------------------------------------------------------------------------------
+
+enum class Face { Mincho, Gothic };  // the game's "ＭＳ 明朝" and "ＭＳ ゴシック"
+
+struct Font {
+    Face face = Face::Mincho;
+    int height = 16;  // pixels
+    int weight = 400; // 700 and more is bold
+    bool italic = false;
+};
+
+// Draws code-page-932 bytes with their top-left corner at (x, y). Every byte is exactly
+// height / 2 pixels wide (a double-byte character takes height pixels), which is what the game's
+// centring arithmetic assumes. With a background colour the glyph cells are filled with it first
+// (opaque text); without one only the glyphs' own pixels change. Drawing stops at a NUL byte.
+void DrawText(Surface& dst, int x, int y, std::string_view cp932, const Font& font, uint32_t textColour,
+              std::optional<uint32_t> background = std::nullopt);
+
+// Code page 932 to UTF-8, for messages shown by the desktop and for logs. Undecodable bytes
+// become U+FFFD.
+std::string Cp932ToUtf8(std::string_view cp932);
+
+// The window's client area: the one 512 x 288 surface the player sees. Every draw "on the window"
+// goes here; the backend presents it.
+constexpr int kClientWidth = 512;
+constexpr int kClientHeight = 288;
+Surface& Window();
+
+// ---- Files ----------------------------------------------------------------------------------
+
+// The game asks for its files by names it has upper-cased ("STORY.TXT"). Returns the path to
+// open: `path` itself when it exists, else the one entry of its directory whose name matches the
+// last component without regard to ASCII case, else `path` unchanged (so the open fails as it
+// should). Only the last component is matched; the directory must be spelled exactly.
+std::string FindFileCaseless(const std::string& path);
+
+// ---- The machine --------------------------------------------------------------------------
+
+struct LocalTimeValue {
+    int year = 2026, month = 8, day = 1, hour = 12, minute = 0;
+};
+
+// Arms (or re-arms) timer `id` with a period in milliseconds; the view's timer handler is then
+// called every period. A tick that falls due while a handler runs is not made up.
+void SetTimer(int id, int periodMs);
+void KillTimer(int id);
+
+// A modal warning box with the exclamation icon, the caption "Kelpo" and an OK button; returns
+// when OK is pressed. The text is code page 932. Also written to standard error.
+void ShowMessage(std::string_view cp932Text);
+
+// The wait cursor when on, the arrow when off.
+void SetWaitCursor(bool on);
+
+// Opens this port's help page with the desktop's opener. The game does not wait for it; a
+// failure changes nothing.
+void OpenHelp();
+
+// Ends the process at once with `code`. On the headless backend control goes back to the driver
+// (see headless/headless.h) instead; nothing after the call runs in either case.
+[[noreturn]] void ExitProcess(int code);
+
+// The local date and time (the simulator's is set by `clock` events).
+LocalTimeValue LocalTime();
+
+// Carries out one media command string ("open waveaudio!FILE alias NAME", "play NAME wait",
+// "seek NAME to 0", "close NAME", "close all", ...). Returns 0 on success, 275 when the file of
+// an open command is not there, another non-zero code for other failures.
+int MediaCommand(std::string_view command);
+
+// Observations for the simulator's log (scene switches); the real window ignores them.
+void ReportScene(int scene);
+
+// ---- Backends -------------------------------------------------------------------------------
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual void SetTimer(int id, int periodMs) = 0;
+    virtual void KillTimer(int id) = 0;
+    virtual void ShowMessage(std::string_view cp932Text) = 0;
+    virtual void SetWaitCursor(bool on) = 0;
+    virtual void OpenHelp() = 0;
+    [[noreturn]] virtual void ExitProcess(int code) = 0;
+    virtual LocalTimeValue LocalTime() = 0;
+    virtual int MediaCommand(std::string_view command) = 0;
+    virtual void ReportScene(int) {}
+};
+
+// Installs the backend that the functions above call. Set once by main() before the view is
+// constructed.
+void SetBackend(Backend* backend);
+Backend* CurrentBackend();
+
+// What the backends call on the game's view, in the order the window delivers them. Set by
+// main(); the backends never include game headers.
+struct ViewHandlers {
+    void (*paint)() = nullptr;
+    void (*timer)() = nullptr;
+    void (*keyDown)(int virtualKey) = nullptr;
+    void (*keyUp)(int virtualKey) = nullptr;
+    void (*command)(int id) = nullptr;
+    void (*mouseMove)(int x, int y) = nullptr;
+    void (*leftButton)(int x, int y) = nullptr;
+    void (*rightButton)(int x, int y) = nullptr;
+    void (*activate)(bool active) = nullptr;
+    // The desktop asks the program to end (the window's close button, SIGTERM): the game's own
+    // orderly end.
+    void (*quit)() = nullptr;
+};
+
+// Virtual-key codes the game knows.
+namespace vk {
+constexpr int Return = 13, Escape = 27, Space = 32, Left = 37, Up = 38, Right = 39, Down = 40;
+}
+// Accelerator commands (Esc and the Ctrl keys never arrive as key-downs).
+namespace cmd {
+constexpr int Escape = 32771, CtrlC = 32772, CtrlN = 32782, CtrlG = 32783, CtrlM = 32776, CtrlP = 32775;
+}
+
+}  // namespace plat

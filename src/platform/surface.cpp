@@ -1,0 +1,63 @@
+// Rectangle copies and fills on 32-bit surfaces, shared by both backends. Every drawing the game
+// does is one of these, so they clip exactly as the platform's rectangle copy does and handle a
+// copy of a surface onto itself (the shutters move the window's own columns).
+#include <algorithm>
+#include <cstring>
+
+#include "platform/platform.h"
+
+namespace plat {
+
+void Blit(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, int sy, Rop rop) {
+    if (w <= 0 || h <= 0 || dst.Empty() || src.Empty()) return;
+    // Clip against the source, moving the destination with it, then against the destination.
+    if (sx < 0) { x -= sx; w += sx; sx = 0; }
+    if (sy < 0) { y -= sy; h += sy; sy = 0; }
+    if (x < 0) { sx -= x; w += x; x = 0; }
+    if (y < 0) { sy -= y; h += y; y = 0; }
+    w = std::min({w, src.width - sx, dst.width - x});
+    h = std::min({h, src.height - sy, dst.height - y});
+    if (w <= 0 || h <= 0) return;
+
+    // Same surface, destination below the source: walk rows bottom-up so no source row is
+    // overwritten before it is read. memmove handles the overlap within a row.
+    const bool same = &dst == &src;
+    const bool upward = same && y > sy;
+    // Same rows, destination to the right of the source: walk each row right to left.
+    const bool backward = same && y == sy && x > sx;
+    for (int i = 0; i < h; ++i) {
+        const int row = upward ? h - 1 - i : i;
+        uint32_t* d = dst.Row(y + row) + x;
+        const uint32_t* s = src.Row(sy + row) + sx;
+        switch (rop) {
+        case Rop::Copy:
+            std::memmove(d, s, size_t(w) * sizeof(uint32_t));
+            break;
+        case Rop::Or:
+            if (backward) {
+                for (int k = w - 1; k >= 0; --k) d[k] |= s[k];
+            } else {
+                for (int k = 0; k < w; ++k) d[k] |= s[k];
+            }
+            break;
+        case Rop::And:
+            if (backward) {
+                for (int k = w - 1; k >= 0; --k) d[k] &= s[k];
+            } else {
+                for (int k = 0; k < w; ++k) d[k] &= s[k];
+            }
+            break;
+        }
+    }
+}
+
+void Fill(Surface& dst, int x, int y, int w, int h, uint32_t colour) {
+    if (x < 0) { w += x; x = 0; }
+    if (y < 0) { h += y; y = 0; }
+    w = std::min(w, dst.width - x);
+    h = std::min(h, dst.height - y);
+    if (w <= 0 || h <= 0) return;
+    for (int r = 0; r < h; ++r) std::fill_n(dst.Row(y + r) + x, w, colour & 0xFFFFFFu);
+}
+
+}  // namespace plat

@@ -1,0 +1,11 @@
+// Not built yet: these operations arrive with the issue that builds them; until then they do nothing.
+#include "screens/day.h"
+
+void StartDay(int) {}
+void PrepareShop() {}
+void RequestDayEnd() {}
+void EndDay() {}
+void DayIntroTick() {}
+void TallyTick() {}
+void ShutterOpenTick() {}
+void ShutterCloseTick() {}

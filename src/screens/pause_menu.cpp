@@ -1,0 +1,4 @@
+// Not built yet: these operations arrive with the issue that builds them; until then they do nothing.
+#include "screens/pause_menu.h"
+
+void DrawPauseMenu() {}

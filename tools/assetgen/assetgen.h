@@ -1,0 +1,19 @@
+// The data-file generator: writes every file of the game's data directory from code in this
+// repository, the same bytes on every run. Each writer owns one family of files.
+#pragma once
+
+#include <string>
+
+namespace assetgen {
+
+// All take the output directory (it exists) and throw std::runtime_error on a write failure.
+void WritePlaySheets(const std::string& dir);    // "CharsW.bmp", "CharsB.bmp"
+void WriteScreenPictures(const std::string& dir);  // "Demo.bmp", "Black.bmp", "Story.bmp", "GameOver.bmp",
+                                                   // "Ending.bmp", "DCharW.bmp", "DCharB.bmp"
+void WriteSounds(const std::string& dir);        // the 19 wave files
+void WriteTunes(const std::string& dir);         // the 8 MIDI files
+void WriteDays(const std::string& dir);          // "Dat1.dat" .. "Dat31.dat"
+void WriteTexts(const std::string& dir);         // "Story.txt", "Ending1.txt", "Ending2.txt", "SaveData.txt",
+                                                 // "ReadMe.txt", "Kelpo.html"
+
+}  // namespace assetgen
