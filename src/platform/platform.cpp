@@ -30,7 +30,10 @@ void KillTimer(int id) { B().KillTimer(id); }
 void ShowMessage(std::string_view cp932Text) { B().ShowMessage(cp932Text); }
 void SetWaitCursor(bool on) { B().SetWaitCursor(on); }
 void OpenHelp() { B().OpenHelp(); }
-void ExitProcess(int code) { B().ExitProcess(code); }
+void ExitProcess(int code) {
+    B().ExitProcess(code);
+    std::abort();  // a backend's ExitProcess never returns
+}
 LocalTimeValue LocalTime() { return B().LocalTime(); }
 int MediaCommand(std::string_view command) { return B().MediaCommand(command); }
 void ReportScene(int scene) { B().ReportScene(scene); }

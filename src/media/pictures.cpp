@@ -1,0 +1,261 @@
+// Bitmaps, picture slots and the four off-screen surfaces (see pictures.h).
+//
+// A picture file is read whole into a slot once per set change and checked there (InitPicture),
+// so that painting it into a sheet later can trust every size and offset it finds in the bytes.
+#include "media/pictures.h"
+
+#include <cstdio>
+#include <algorithm>
+#include <string>
+
+#include "media/data_files.h"
+#include "media/sound.h"
+#include "shell/game_state.h"
+
+plat::Surface BackgroundSurface;
+plat::Surface WhiteSheet;
+plat::Surface BlackSheet;
+plat::Surface ComposeSurface;
+
+PictureSlot PictureSlots[2];
+
+// Entries 2k and 2k + 1 form set k. 999 marks the second entry of a set that has one picture.
+const int PictureKeys[PictureEntries] = {0, 3, 1, 2, 6, 7, 4, 999, 5, 999, 8, 999};
+
+// Writable on purpose: ResolveDataFileName upper-cases each name in place when it is loaded.
+char PictureFiles[PictureEntries][16] = {
+    "Demo.bmp",   "Black.bmp",  "CharsW.bmp", "CharsB.bmp",   "DCharW.bmp", "DCharB.bmp",
+    "Story.bmp",  "NO",         "GameOver.bmp", "NO",        "Ending.bmp", "NO",
+};
+
+namespace {
+
+constexpr int NoKey = 999;
+constexpr size_t FileHeaderSize = 14;
+constexpr uint32_t InfoHeaderSize = 40;
+constexpr uint32_t CoreHeaderSize = 12;
+// Nothing the game draws comes near this; a larger side can only be a broken file.
+constexpr int64_t MaxPictureSide = 16384;
+
+uint16_t U16(const std::vector<uint8_t>& b, size_t at) { return uint16_t(b[at] | (b[at + 1] << 8)); }
+uint32_t U32(const std::vector<uint8_t>& b, size_t at) {
+    return uint32_t(b[at]) | (uint32_t(b[at + 1]) << 8) | (uint32_t(b[at + 2]) << 16) | (uint32_t(b[at + 3]) << 24);
+}
+
+// Where everything lies in a slot's bytes, as the information header describes it.
+struct PictureLayout {
+    bool info = false;      // the 40-byte header (else the 12-byte core header)
+    int64_t width = 0;
+    int64_t height = 0;
+    int bitCount = 0;
+    uint32_t compression = 0;
+    int64_t colours = 0;    // entries in the colour table
+    size_t tableAt = 0;
+    size_t entrySize = 0;   // 4 after the 40-byte header, 3 after the core header
+    size_t pixelsAt = 0;
+    size_t stride = 0;      // bytes of one pixel row, padded to a multiple of 4
+};
+
+// Reads the information header. False when the bytes are too short to hold it.
+bool ReadHeader(const std::vector<uint8_t>& b, PictureLayout& p) {
+    if (b.size() < 4) return false;
+    p.info = U32(b, 0) == InfoHeaderSize;
+    const size_t headerSize = p.info ? InfoHeaderSize : CoreHeaderSize;
+    if (b.size() < headerSize) return false;
+    if (p.info) {
+        p.width = int32_t(U32(b, 4));
+        p.height = int32_t(U32(b, 8));
+        p.bitCount = U16(b, 14);
+        p.compression = U32(b, 16);
+        p.colours = U32(b, 32);
+    } else {
+        p.width = U16(b, 4);
+        p.height = U16(b, 6);
+        p.bitCount = U16(b, 10);
+    }
+    if (p.colours == 0) p.colours = p.bitCount == 1 ? 2 : p.bitCount == 4 ? 16 : p.bitCount == 8 ? 256 : 0;
+    p.tableAt = headerSize;
+    p.entrySize = p.info ? 4 : 3;
+    return true;
+}
+
+// The rest of the checks, once the size is known to be non-negative: a bit count and a
+// compression this painter decodes, a sane size, and a colour table and pixel rows that are all
+// inside the bytes. The sums are done in 64 bits so a huge count cannot wrap round.
+bool CheckLayout(const std::vector<uint8_t>& b, PictureLayout& p) {
+    const int bits = p.bitCount;
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
+    if (p.compression != 0) return false;  // plain rows only
+    if (p.width > MaxPictureSide || p.height > MaxPictureSide) return false;
+    const uint64_t tableEnd = uint64_t(p.tableAt) + uint64_t(p.colours) * p.entrySize;
+    if (tableEnd > b.size()) return false;
+    p.pixelsAt = size_t(tableEnd);
+    p.stride = size_t((uint64_t(p.width) * uint64_t(bits) + 31) / 32 * 4);
+    if (uint64_t(p.stride) * uint64_t(p.height) > b.size() - p.pixelsAt) return false;
+    return true;
+}
+
+void EmptySlot(PictureSlot& s) { s = PictureSlot{}; }
+
+// Checks the slot's bytes and takes its size and palette from them. The old palette goes first.
+// A negative size shows its own message here, and LoadPictureFile shows another one because the
+// slot is then empty; that double message is how the game has always reported it.
+void InitPicture(PictureSlot& s) {
+    s.hasPalette = false;
+    s.palette.clear();
+    if (!s.hasBytes) return;
+    PictureLayout p;
+    if (!ReadHeader(s.fileBytes, p)) {
+        EmptySlot(s);
+        return;
+    }
+    if (p.width < 0 || p.height < 0) {
+        EmptySlot(s);
+        plat::ShowMessage("Dib Initialize Error");
+        return;
+    }
+    if (!CheckLayout(s.fileBytes, p)) {
+        EmptySlot(s);
+        return;
+    }
+    s.width = int32_t(p.width);
+    s.height = int32_t(p.height);
+    for (int64_t i = 0; i < p.colours; ++i) {
+        const size_t at = p.tableAt + size_t(i) * p.entrySize;
+        s.palette.push_back(plat::Rgb(s.fileBytes[at + 2], s.fileBytes[at + 1], s.fileBytes[at]));
+    }
+    s.hasPalette = !s.palette.empty();
+}
+
+enum class ReadResult { Read, NotAPicture, FileError };
+
+// Reads the file into the slot's bytes: its length, the file header, which must be complete and
+// start with "BM", then everything after the header, which must all arrive. Only an error of the
+// file layer itself has a message of its own here.
+ReadResult ReadPictureFile(std::FILE* f, PictureSlot& s) {
+    if (std::fseek(f, 0, SEEK_END) != 0) return ReadResult::FileError;
+    const long length = std::ftell(f);
+    if (length < 0 || std::fseek(f, 0, SEEK_SET) != 0) return ReadResult::FileError;
+    uint8_t header[FileHeaderSize];
+    const size_t got = std::fread(header, 1, FileHeaderSize, f);
+    if (std::ferror(f)) return ReadResult::FileError;
+    if (got != FileHeaderSize || size_t(length) < FileHeaderSize || header[0] != 'B' || header[1] != 'M')
+        return ReadResult::NotAPicture;
+    std::vector<uint8_t> bytes(size_t(length) - FileHeaderSize, 0);
+    const size_t rest = std::fread(bytes.data(), 1, bytes.size(), f);
+    if (std::ferror(f)) return ReadResult::FileError;
+    if (rest != bytes.size()) return ReadResult::NotAPicture;
+    s.fileBytes = std::move(bytes);
+    s.hasBytes = true;
+    return ReadResult::Read;
+}
+
+// Paints the slot's picture 1:1 with its top-left corner at (0, 0) of `surface`, cut at the
+// surface's edges. Rows are stored bottom-up, each padded to 4 bytes.
+void PaintPicture(plat::Surface& surface, const PictureSlot& s) {
+    PictureLayout p;
+    // InitPicture has checked these bytes; the tests here only keep a bad slot from painting.
+    if (!s.hasBytes || !ReadHeader(s.fileBytes, p) || p.width < 0 || p.height < 0 || !CheckLayout(s.fileBytes, p)) return;
+    const int w = int(std::min<int64_t>(p.width, surface.width));
+    const int h = int(std::min<int64_t>(p.height, surface.height));
+    const auto indexed = [&](uint32_t index) { return index < s.palette.size() ? s.palette[index] : 0u; };
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = s.fileBytes.data() + p.pixelsAt + size_t(p.height - 1 - y) * p.stride;
+        uint32_t* out = surface.Row(y);
+        for (int x = 0; x < w; ++x) {
+            switch (p.bitCount) {
+            case 1: out[x] = indexed((row[x >> 3] >> (7 - (x & 7))) & 1); break;
+            case 4: out[x] = indexed((row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15); break;
+            case 8: out[x] = indexed(row[x]); break;
+            case 16: {
+                // 5-5-5; each channel's top bits are repeated below it so 31 becomes 255 and a
+                // white pixel stays all ones, which the sprite masks depend on.
+                const uint32_t v = uint32_t(row[2 * x] | (row[2 * x + 1] << 8));
+                const auto wide = [](uint32_t c) { return int((c << 3) | (c >> 2)); };
+                out[x] = plat::Rgb(wide((v >> 10) & 31), wide((v >> 5) & 31), wide(v & 31));
+                break;
+            }
+            case 24: out[x] = plat::Rgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]); break;
+            case 32: out[x] = plat::Rgb(row[4 * x + 2], row[4 * x + 1], row[4 * x]); break;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void CreateSurfaces() {
+    BackgroundSurface = plat::Surface(512, 321, 0);
+    WhiteSheet = plat::Surface(1024, 1152, 0);
+    BlackSheet = plat::Surface(1024, 1152, 0);
+    ComposeSurface = plat::Surface(512, 288, 0);
+}
+
+void DeleteSurfaces() {
+    BackgroundSurface = plat::Surface();
+    BlackSheet = plat::Surface();
+    WhiteSheet = plat::Surface();
+    ComposeSurface = plat::Surface();
+}
+
+void LoadSheet(plat::Surface& surface, int key) {
+    int i = 0;
+    while (i < PictureEntries && PictureKeys[i] != key) ++i;
+    if (i < PictureEntries) {
+        const int set = i / 2;
+        if (set != G.LoadedSet) {
+            G.LoadedSet = set;
+            FreePictureSlots();
+            ResolveDataFileName(PictureFiles[2 * set]);
+            LoadPictureFile(ResolvedFileName, 0);
+            if (PictureKeys[2 * set + 1] != NoKey) {
+                ResolveDataFileName(PictureFiles[2 * set + 1]);
+                LoadPictureFile(ResolvedFileName, 1);
+            }
+        }
+    }
+    // An unknown key ends up here with i = 12, so it paints whatever slot 0 holds.
+    const int slot = i % 2;
+    RealizePicturePalette(false, slot);
+    PaintPicture(surface, PictureSlots[slot]);
+}
+
+void LoadPictureFile(const char* name, int slot) {
+    SetBusyCursor(true);
+    PictureSlot& s = PictureSlots[slot];
+    EmptySlot(s);
+    // The game upper-cases its names; the files keep their own spelling on disk.
+    std::FILE* f = std::fopen(plat::FindFileCaseless(name).c_str(), "rb");
+    if (!f) {
+        const std::string message = std::string("FileOpenError[") + name + "]";
+        plat::ShowMessage(message);
+        SetBusyCursor(false);
+        return;
+    }
+    const ReadResult read = ReadPictureFile(f, s);
+    std::fclose(f);
+    if (read == ReadResult::FileError) {
+        // The file layer failed part-way: its own message ends the load, the slot stays empty.
+        plat::ShowMessage("FileOpenError");
+        SetBusyCursor(false);
+        return;
+    }
+    InitPicture(s);
+    if (!s.hasBytes) plat::ShowMessage("Dib Initialize Error");
+    SetBusyCursor(false);
+}
+
+void RealizePicturePalette(bool background, int slot) {
+    // Every surface here holds true colours, so there is no palette to select or realise; only
+    // the slot is remembered, for the view's activation handler.
+    G.CurrentSlot = slot;
+}
+
+void FreePictureSlots() {
+    EmptySlot(PictureSlots[0]);
+    EmptySlot(PictureSlots[1]);
+}
+
+void CopyBlock(plat::Surface& dst, int x, int y, int w, int h, const plat::Surface& src, int sx, int sy) {
+    plat::Blit(dst, x, y, w, h, src, sx, sy, plat::Rop::Copy);
+}

@@ -1,0 +1,282 @@
+// Text drawing for both backends: the day cards, the menus, the status bar, the story and the
+// ending all come through DrawText. The game lays its text out by byte count (a line centred on
+// column c starts at c - h * n / 4), so every byte here is exactly h / 2 pixels wide whatever
+// the font's own advances say: each character is put at x + k * h / 2, k being its byte offset.
+//
+// Glyphs are rendered one bit deep, never smoothed. The story builds its shadowed text by
+// AND-ing a black-on-white layer and OR-ing a white-on-black one; grey edge pixels would leave
+// tinted fringes where the game expects exactly two colours.
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+#include <iconv.h>
+#include <strings.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <map>
+#include <tuple>
+#include <unordered_map>
+
+#include "platform/platform.h"
+
+namespace plat {
+namespace {
+
+// One glyph as a 1-bit mask, positioned relative to the top-left corner of its character cell.
+struct Glyph {
+    int left = 0, top = 0;
+    int width = 0, height = 0;
+    std::vector<uint8_t> mask;  // width * height, 1 where the glyph has ink
+};
+
+// An opened face at one height and style, with the glyphs drawn with it so far.
+struct OpenFont {
+    TTF_Font* font = nullptr;
+    std::unordered_map<char32_t, Glyph> glyphs;
+};
+
+struct FaceInfo {
+    explicit FaceInfo(const char* name) : family(name) {}
+    const char* family;
+    bool looked = false;
+    bool missing = false;
+    std::string file;
+};
+
+struct TextState {
+    bool fontconfigReady = false;
+    bool ttfReady = false;
+    bool ttfFailed = false;
+    FaceInfo faces[2] = {FaceInfo("IPAMincho"), FaceInfo("IPAGothic")};
+    std::map<std::tuple<int, int, int>, OpenFont> fonts;  // (face, height, style)
+    iconv_t toUtf32 = iconv_t(-1);
+    iconv_t toUtf8 = iconv_t(-1);
+
+    ~TextState() {
+        for (auto& [key, f] : fonts)
+            if (f.font) TTF_CloseFont(f.font);
+        if (ttfReady) TTF_Quit();
+        // fontconfig keeps parts of its configuration where a leak checker cannot see them
+        // unless it is shut down.
+        if (fontconfigReady) FcFini();
+        if (toUtf32 != iconv_t(-1)) iconv_close(toUtf32);
+        if (toUtf8 != iconv_t(-1)) iconv_close(toUtf8);
+    }
+};
+
+TextState& State() {
+    static TextState state;
+    return state;
+}
+
+// Asks fontconfig for the family by name. fontconfig always answers with its best match, which
+// may be any other font on the machine, so the answer only counts when it is that family.
+std::string FindFontFile(const char* family) {
+    TextState& st = State();
+    if (!st.fontconfigReady) {
+        if (!FcInit()) return {};
+        st.fontconfigReady = true;
+    }
+    std::string result;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult res = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &res);
+    if (match) {
+        bool sameFamily = false;
+        FcChar8* name = nullptr;
+        for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+            if (strcasecmp(reinterpret_cast<const char*>(name), family) == 0) sameFamily = true;
+        FcChar8* file = nullptr;
+        if (sameFamily && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
+            result = reinterpret_cast<const char*>(file);
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    return result;
+}
+
+// The font for one face, height and style, opened on first use and kept for the process's
+// life. Null when the face is missing or cannot be opened; that is said once on stderr.
+OpenFont* GetFont(const Font& font) {
+    TextState& st = State();
+    FaceInfo& face = st.faces[font.face == Face::Gothic ? 1 : 0];
+    if (!face.looked) {
+        face.looked = true;
+        face.file = FindFontFile(face.family);
+        if (face.file.empty()) {
+            face.missing = true;
+            std::fprintf(stderr, "kelpo: font %s not found; text will not be drawn\n", face.family);
+        }
+    }
+    if (face.missing) return nullptr;
+    if (!st.ttfReady) {
+        if (st.ttfFailed) return nullptr;
+        if (TTF_Init() != 0) {
+            st.ttfFailed = true;
+            std::fprintf(stderr, "kelpo: cannot start the font renderer (%s); text will not be drawn\n",
+                         TTF_GetError());
+            return nullptr;
+        }
+        st.ttfReady = true;
+    }
+
+    int style = TTF_STYLE_NORMAL;
+    if (font.weight >= 700) style |= TTF_STYLE_BOLD;
+    if (font.italic) style |= TTF_STYLE_ITALIC;
+    const auto key = std::make_tuple(int(font.face), font.height, style);
+    auto it = st.fonts.find(key);
+    if (it == st.fonts.end()) {
+        OpenFont opened;
+        // Point size = pixel height: at SDL_ttf's 72 dpi the em square is then h pixels, and
+        // these faces put their full-width glyphs on one em and their half-width ones on half.
+        opened.font = TTF_OpenFont(face.file.c_str(), font.height);
+        if (!opened.font) {
+            face.missing = true;
+            std::fprintf(stderr, "kelpo: font %s cannot be opened from %s (%s); text will not be drawn\n",
+                         face.family, face.file.c_str(), TTF_GetError());
+            return nullptr;
+        }
+        TTF_SetFontHinting(opened.font, TTF_HINTING_LIGHT);
+        TTF_SetFontStyle(opened.font, style);
+        it = st.fonts.emplace(key, std::move(opened)).first;
+    }
+    return &it->second;
+}
+
+// Renders one character and keeps its mask. A character the face has no glyph for stays
+// blank rather than showing the face's empty-box glyph.
+const Glyph& GetGlyph(OpenFont& f, char32_t ch) {
+    auto it = f.glyphs.find(ch);
+    if (it != f.glyphs.end()) return it->second;
+    Glyph g;
+    if (TTF_GlyphIsProvided32(f.font, ch)) {
+        SDL_Surface* s = TTF_RenderGlyph32_Solid(f.font, ch, SDL_Color{255, 255, 255, 255});
+        if (s && s->format->BytesPerPixel == 1) {
+            // The rendered surface starts at the pen position and at the ascent line, unless
+            // the glyph reaches left of the pen or above the ascent, in which case the
+            // surface grows that way.
+            int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+            TTF_GlyphMetrics32(f.font, ch, &minx, &maxx, &miny, &maxy, &advance);
+            const int ascent = TTF_FontAscent(f.font);
+            g.left = -std::max(0, -minx);
+            g.top = -std::max(0, maxy - ascent);
+            g.width = s->w;
+            g.height = s->h;
+            g.mask.assign(size_t(s->w) * size_t(s->h), 0);
+            if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+            for (int r = 0; r < s->h; ++r) {
+                const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + size_t(r) * size_t(s->pitch);
+                for (int c = 0; c < s->w; ++c) g.mask[size_t(r) * size_t(s->w) + size_t(c)] = row[c] != 0;
+            }
+            if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+        }
+        if (s) SDL_FreeSurface(s);
+    }
+    return f.glyphs.emplace(ch, std::move(g)).first->second;
+}
+
+// Decodes the character at the start of `bytes` (one or two bytes of code page 932). Returns
+// the number of bytes it takes, or 0 when the first byte does not begin a valid character.
+size_t DecodeOne(std::string_view bytes, char32_t& ch) {
+    TextState& st = State();
+    if (st.toUtf32 == iconv_t(-1)) {
+        st.toUtf32 = iconv_open("UTF-32LE", "CP932");
+        if (st.toUtf32 == iconv_t(-1)) return 0;
+    }
+    for (size_t len = 1; len <= 2 && len <= bytes.size(); ++len) {
+        iconv(st.toUtf32, nullptr, nullptr, nullptr, nullptr);
+        char in[2] = {bytes[0], len > 1 ? bytes[1] : '\0'};
+        unsigned char out[8] = {};
+        char* inp = in;
+        char* outp = reinterpret_cast<char*>(out);
+        size_t inLeft = len, outLeft = sizeof out;
+        if (iconv(st.toUtf32, &inp, &inLeft, &outp, &outLeft) != size_t(-1)) {
+            if (inLeft != 0 || outLeft != sizeof out - 4) return 0;
+            ch = char32_t(out[0]) | char32_t(out[1]) << 8 | char32_t(out[2]) << 16 | char32_t(out[3]) << 24;
+            return len;
+        }
+        if (errno != EINVAL) return 0;  // not the start of a character; EINVAL asks for more
+    }
+    return 0;
+}
+
+}  // namespace
+
+void DrawText(Surface& dst, int x, int y, std::string_view cp932, const Font& font, uint32_t textColour,
+              std::optional<uint32_t> background) {
+    const int h = font.height;
+    if (h <= 0 || dst.Empty()) return;
+    const size_t nul = cp932.find('\0');
+    if (nul != std::string_view::npos) cp932 = cp932.substr(0, nul);
+    const int n = int(std::min<size_t>(cp932.size(), 1u << 20));
+    const int boxW = int(int64_t(n) * h / 2);
+    if (background) Fill(dst, x, y, boxW, h, *background);
+    if (n == 0) return;
+    OpenFont* f = GetFont(font);
+    if (!f) return;
+
+    // Glyph pixels stay inside the text box (and the surface): bold and italic glyphs may
+    // reach into the next cell, never out of the box the game measured.
+    const int clipL = std::max(0, x), clipR = std::min(dst.width, x + boxW);
+    const int clipT = std::max(0, y), clipB = std::min(dst.height, y + h);
+    const uint32_t colour = textColour & 0xFFFFFFu;
+    for (int k = 0; k < n;) {
+        char32_t ch = 0;
+        const size_t len = DecodeOne(cp932.substr(size_t(k)), ch);
+        if (len == 0) {  // undecodable: its cell stays blank and drawing goes on
+            ++k;
+            continue;
+        }
+        const Glyph& g = GetGlyph(*f, ch);
+        const int gx = x + int(int64_t(k) * h / 2) + g.left;
+        const int gy = y + g.top;
+        const int c0 = std::max(0, clipL - gx), c1 = std::min(g.width, clipR - gx);
+        const int r0 = std::max(0, clipT - gy), r1 = std::min(g.height, clipB - gy);
+        for (int r = r0; r < r1; ++r) {
+            const uint8_t* m = g.mask.data() + size_t(r) * size_t(g.width);
+            uint32_t* d = dst.Row(gy + r) + gx;
+            for (int c = c0; c < c1; ++c)
+                if (m[c]) d[c] = colour;
+        }
+        k += int(len);
+    }
+}
+
+std::string Cp932ToUtf8(std::string_view cp932) {
+    const size_t nul = cp932.find('\0');
+    if (nul != std::string_view::npos) cp932 = cp932.substr(0, nul);
+    TextState& st = State();
+    if (st.toUtf8 == iconv_t(-1)) st.toUtf8 = iconv_open("UTF-8", "CP932");
+    std::string out;
+    if (st.toUtf8 == iconv_t(-1)) {  // no converter at all: keep ASCII, mark the rest
+        for (char c : cp932) out += (static_cast<unsigned char>(c) < 0x80) ? std::string(1, c) : "\xEF\xBF\xBD";
+        return out;
+    }
+    iconv(st.toUtf8, nullptr, nullptr, nullptr, nullptr);
+    std::string in(cp932);
+    char* inp = in.data();
+    size_t inLeft = in.size();
+    char buf[256];
+    while (inLeft > 0) {
+        char* outp = buf;
+        size_t outLeft = sizeof buf;
+        const size_t r = iconv(st.toUtf8, &inp, &inLeft, &outp, &outLeft);
+        out.append(buf, size_t(outp - buf));
+        if (r != size_t(-1)) continue;
+        if (errno == E2BIG) continue;
+        // EILSEQ (not a character) or EINVAL (a lead byte cut off at the end): mark the one
+        // byte and go on with the next.
+        out += "\xEF\xBF\xBD";
+        ++inp;
+        --inLeft;
+        iconv(st.toUtf8, nullptr, nullptr, nullptr, nullptr);
+    }
+    return out;
+}
+
+}  // namespace plat
