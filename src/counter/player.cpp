@@ -2,6 +2,7 @@
 #include "counter/player.h"
 
 PlayerStateRecord PlayerState;
+int32_t ShelfItemAvailable = 0;
 
 void PlayerTick() {}
 void ResetPlayer() {}

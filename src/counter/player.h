@@ -22,6 +22,9 @@ struct PlayerStateRecord {
 };
 extern PlayerStateRecord PlayerState;
 
+// The once-a-day shelf item: 1 while it can still be used (ResetDayCounters sets it every day).
+extern int32_t ShelfItemAvailable;
+
 // PlayerPhase: one tick of the player.
 void PlayerTick();
 

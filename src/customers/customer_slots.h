@@ -1,4 +1,5 @@
-// The customer records: one slot per seat, and the day's customer counters.
+// The customer records: one slot per seat, the working tables of the day's floor plan, and the
+// day's customer counters.
 #pragma once
 
 #include <cstdint>
@@ -29,10 +30,26 @@ struct CustomerSlotRecord {
     int32_t seatedAt = 0;
     int32_t payment = 0;
     int32_t hurried = 0;
+    int32_t delighted = 0;  // 1 while the delight balloon of this meal is shown (tip due)
 };
 
 constexpr int CustomerSlots = 12;
 extern CustomerSlotRecord CustomerSlot[CustomerSlots];
+
+// The working tables of the floor plan, copied from the chosen ShopLayout when the shop opens
+// (rows past the seat count are empty). Paths are NUL-terminated route scripts of 2-byte tokens.
+constexpr int PathSize = 100;
+extern char EntryPath[CustomerSlots][PathSize];
+extern char ExitPath[CustomerSlots][PathSize];
+struct TableCellRecord {
+    int32_t column = 0, row = 0;
+};
+struct BalloonCellRecord {
+    int32_t column = 0, row = 0, side = 0;
+};
+extern TableCellRecord TableCell[CustomerSlots];
+extern BalloonCellRecord BalloonCell[CustomerSlots];
+extern int32_t TableColumns[6];  // -9 = none
 
 // The day's counters kept with the slots: the seats of the floor plan, the customers who have
 // come in today, and the shop day's clock that stamps the seating order.

@@ -1,4 +1,8 @@
-// Not built yet: these operations arrive with the issue that builds them; until then they do nothing.
+// Not built yet: the special guest arrives with the events issue.
 #include "customers/guest.h"
 
+SpecialGuestRecord SpecialGuest;
+
 void GuestTick() {}
+void DrawGuestSprite(plat::Surface&, int, int) {}
+void DrawGuestPicture(plat::Surface&) {}

@@ -2,6 +2,9 @@
 #include "screens/game_over.h"
 #include "shell/game_state.h"
 
+int32_t ExplosionCounter = 0;
+int32_t GameOverCounter = 0;
+
 void EnterGameOver() {}
 void ResetGame() {
     G.UnhappyLimit = 5;

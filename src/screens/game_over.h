@@ -1,6 +1,13 @@
 // Game over, the explosion screen and continue.
 #pragma once
 
+#include <cstdint>
+
+// The explosion screen's tick counter; a bomb that goes off sets it to 0 before the scene starts.
+extern int32_t ExplosionCounter;
+// The game-over screen's tick counter.
+extern int32_t GameOverCounter;
+
 // Called when the game is lost (unhappy customers, the guest's wrong dish, the explosion).
 void EnterGameOver();
 

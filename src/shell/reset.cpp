@@ -1,9 +1,17 @@
 // Puts the whole game back to its program-start state (see reset.h).
 #include "shell/reset.h"
 
+#include "counter/cockroach.h"
 #include "counter/cook.h"
 #include "counter/player.h"
+#include "counter/throwing.h"
 #include "customers/customer_slots.h"
+#include "customers/day_data.h"
+#include "customers/guest.h"
+#include "customers/seating.h"
+#include "screens/day.h"
+#include "screens/game_over.h"
+#include <cstring>
 #include "media/data_files.h"
 #include "media/pictures.h"
 #include "platform/platform.h"
@@ -20,7 +28,28 @@ void ResetProgramState() {
     seatCount = 0;
     arrivals = 0;
     DayClock = 0;
+    std::memset(EntryPath, 0, sizeof EntryPath);
+    std::memset(ExitPath, 0, sizeof ExitPath);
+    for (TableCellRecord& t : TableCell) t = TableCellRecord{};
+    for (BalloonCellRecord& b : BalloonCell) b = BalloonCellRecord{};
+    for (int32_t& c : TableColumns) c = -9;
+    DayOverPending = 0;
+    DayData = DayDataRecord{};
+    SpecialGuest = SpecialGuestRecord{};
     PlayerState = PlayerStateRecord{};
+    ShelfItemAvailable = 0;
     for (int32_t& k : KitchenSlot) k = 0;
+    Cook = CookRecord{};
+    CallBalloon = CallBalloonRecord{};
+    WallOrnamentCounter = 0;
+    ThrownDish = ThrownDishRecord{};
+    ThrowPower = 0;
+    for (BombSlotRecord& b : BombSlot) b = BombSlotRecord{};
+    Cockroach = CockroachRecord{};
+    for (SprayCloudRecord& s : SprayCloud) s = SprayCloudRecord{};
+    SprayFrameCounter = 0;
+    DayScreens = DayScreensRecord{};
+    ExplosionCounter = 0;
+    GameOverCounter = 0;
     plat::Fill(plat::Window(), 0, 0, plat::kClientWidth, plat::kClientHeight, 0);
 }

@@ -105,33 +105,36 @@ void GoToTitle(int first) {
     G.InputEnabled = 1;
 }
 
+// The phases in the order OnTick tests them. A phase with two handlers tests its flag once and
+// runs both. The table is data so that the tests can watch the order by swapping handlers.
+PhaseEntry PhaseTable[PhaseCount] = {
+    {PlayerPhase, PlayerTick, nullptr},
+    {PowerBarPhase, PowerBarTick, nullptr},
+    {CustomerPhase, CustomersTick, GuestTick},  // tested before phase 8 on purpose
+    {DishFlightPhase, DishFlightTick, nullptr},
+    {BowlSupplyPhase, CookTick, nullptr},
+    {CornerAnimationPhase, WallOrnamentTick, nullptr},
+    {TitlePhase, TitleTick, nullptr},
+    {StoryPhase, StoryTick, nullptr},
+    {DayIntroPhase, DayIntroTick, nullptr},
+    {TallyPhase, TallyTick, nullptr},
+    {GameOverPhase, GameOverTick, nullptr},
+    {ShutterOpenPhase, ShutterOpenTick, nullptr},
+    {ShutterClosePhase, ShutterCloseTick, nullptr},
+    {BombFusePhase, BombTick, nullptr},
+    {ExplosionPhase, ExplosionTick, nullptr},
+    {MelonGamePhase, MelonGameTick, nullptr},
+    {MelonTitlePhase, MelonTitleTick, nullptr},
+    {EndingPhase, EndingTick, nullptr},
+    {CockroachPhase, SprayTick, CockroachTick},
+};
+
 void OnTick() {
     // Each flag is read when it is tested, so a handler that switches scene stops the old
-    // scene's later phases and lets a later phase of the new scene run in this same tick. The
-    // two-handler phases test their flag once and run both handlers.
-    if (PhaseFlag(PlayerPhase) == 1) PlayerTick();
-    if (PhaseFlag(PowerBarPhase) == 1) PowerBarTick();
-    if (PhaseFlag(CustomerPhase) == 1) {
-        CustomersTick();
-        GuestTick();
-    }
-    if (PhaseFlag(DishFlightPhase) == 1) DishFlightTick();
-    if (PhaseFlag(BowlSupplyPhase) == 1) CookTick();
-    if (PhaseFlag(CornerAnimationPhase) == 1) WallOrnamentTick();
-    if (PhaseFlag(TitlePhase) == 1) TitleTick();
-    if (PhaseFlag(StoryPhase) == 1) StoryTick();
-    if (PhaseFlag(DayIntroPhase) == 1) DayIntroTick();
-    if (PhaseFlag(TallyPhase) == 1) TallyTick();
-    if (PhaseFlag(GameOverPhase) == 1) GameOverTick();
-    if (PhaseFlag(ShutterOpenPhase) == 1) ShutterOpenTick();
-    if (PhaseFlag(ShutterClosePhase) == 1) ShutterCloseTick();
-    if (PhaseFlag(BombFusePhase) == 1) BombTick();
-    if (PhaseFlag(ExplosionPhase) == 1) ExplosionTick();
-    if (PhaseFlag(MelonGamePhase) == 1) MelonGameTick();
-    if (PhaseFlag(MelonTitlePhase) == 1) MelonTitleTick();
-    if (PhaseFlag(EndingPhase) == 1) EndingTick();
-    if (PhaseFlag(CockroachPhase) == 1) {
-        SprayTick();
-        CockroachTick();
+    // scene's later phases and lets a later phase of the new scene run in this same tick.
+    for (const PhaseEntry& entry : PhaseTable) {
+        if (PhaseFlag(entry.phase) != 1) continue;
+        entry.first();
+        if (entry.second) entry.second();
     }
 }

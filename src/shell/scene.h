@@ -16,3 +16,11 @@ void GoToTitle(int first);
 // The timer handler: runs the handler of every phase whose flag is exactly 1, in the fixed order
 // 6, 7, 9, 8, 10, 11, 12, ..., 24, reading each flag at the moment it is tested.
 void OnTick();
+
+// One row of the dispatch order: the phase and its handler or two handlers.
+struct PhaseEntry {
+    int phase;
+    void (*first)();
+    void (*second)();
+};
+extern PhaseEntry PhaseTable[19];

@@ -2,11 +2,20 @@
 // listed here as their records grow.
 #include "shell/state_dump.h"
 
+#include <cstring>
 #include <sstream>
 
+#include "counter/cockroach.h"
 #include "counter/cook.h"
 #include "counter/player.h"
+#include "counter/throwing.h"
 #include "customers/customer_slots.h"
+#include "customers/day_data.h"
+#include "customers/guest.h"
+#include "customers/seating.h"
+#include "platform/platform.h"
+#include "screens/day.h"
+#include "screens/game_over.h"
 #include "media/data_files.h"
 #include "media/pictures.h"
 #include "shell/game_state.h"
@@ -89,7 +98,41 @@ std::string DumpState() {
         w.Field(Indexed("CustomerSlot", i, "seatedAt"), c.seatedAt);
         w.Field(Indexed("CustomerSlot", i, "payment"), c.payment);
         w.Field(Indexed("CustomerSlot", i, "hurried"), c.hurried);
+        w.Field(Indexed("CustomerSlot", i, "delighted"), c.delighted);
     }
+    for (int i = 0; i < CustomerSlots; ++i) {
+        w.Text(Indexed("EntryPath", i, ""), plat::Cp932ToUtf8(EntryPath[i]));
+        w.Text(Indexed("ExitPath", i, ""), plat::Cp932ToUtf8(ExitPath[i]));
+        w.Field(Indexed("TableCell", i, "column"), TableCell[i].column);
+        w.Field(Indexed("TableCell", i, "row"), TableCell[i].row);
+        w.Field(Indexed("BalloonCell", i, "column"), BalloonCell[i].column);
+        w.Field(Indexed("BalloonCell", i, "row"), BalloonCell[i].row);
+        w.Field(Indexed("BalloonCell", i, "side"), BalloonCell[i].side);
+    }
+    for (int i = 0; i < 6; ++i) w.Field(Indexed("TableColumns", i, ""), TableColumns[i]);
+    w.Field("DayOverPending", DayOverPending);
+
+    w.Field("DayData.layout", DayData.layout);
+    w.Field("DayData.customerCount", DayData.customerCount);
+    for (int i = 0; i < 50; ++i) w.Field(Indexed("DayData.customerTypes", i, ""), DayData.customerTypes[i]);
+    w.Field("DayData.guest", DayData.guest);
+    w.Field("DayData.guestPicture", DayData.guestPicture);
+    w.Field("DayData.guestDishes", DayData.guestDishes);
+    w.Field("DayData.slowArrivalLimit", DayData.slowArrivalLimit);
+    w.Field("DayData.fastArrivalLimit", DayData.fastArrivalLimit);
+    w.Text("DayData.dayText", plat::Cp932ToUtf8(std::string(DayData.dayText, strnlen(DayData.dayText, 80))));
+    w.Field("DayData.cockroachChance", DayData.cockroachChance);
+
+    const SpecialGuestRecord& g = SpecialGuest;
+    w.Field("SpecialGuest.guestState", g.guestState);
+    w.Field("SpecialGuest.guestClock", g.guestClock);
+    w.Field("SpecialGuest.guestX", g.guestX);
+    w.Field("SpecialGuest.guestY", g.guestY);
+    w.Field("SpecialGuest.guestSeat", g.guestSeat);
+    for (int i = 0; i < 100; ++i) w.Field(Indexed("SpecialGuest.guestOrders", i, ""), g.guestOrders[i]);
+    w.Field("SpecialGuest.ordersTaken", g.ordersTaken);
+    w.Field("SpecialGuest.dishesServed", g.dishesServed);
+    w.Field("SpecialGuest.guestBill", g.guestBill);
     const PlayerStateRecord& p = PlayerState;
     w.Field("PlayerState.x", p.x);
     w.Field("PlayerState.y", p.y);
@@ -112,7 +155,60 @@ std::string DumpState() {
     w.Field("PlayerState.sprayStep", p.sprayStep);
     w.Field("PlayerState.extraCell", p.extraCell);
     w.Field("PlayerState.forceRedraw", p.forceRedraw);
+    w.Field("ShelfItemAvailable", ShelfItemAvailable);
     for (int k = 0; k < 4; ++k) w.Field(Indexed("KitchenSlot", k, ""), KitchenSlot[k]);
+    w.Field("Cook.x", Cook.x);
+    w.Field("Cook.y", Cook.y);
+    w.Field("Cook.state", Cook.state);
+    w.Field("Cook.timer", Cook.timer);
+    w.Field("Cook.frame", Cook.frame);
+    w.Field("Cook.targetSlot", Cook.targetSlot);
+    w.Field("Cook.balloonTimer", Cook.balloonTimer);
+    w.Field("Cook.tall", Cook.tall);
+    w.Field("CallBalloon.shown", CallBalloon.shown);
+    w.Field("CallBalloon.x", CallBalloon.x);
+    w.Field("CallBalloon.y", CallBalloon.y);
+    w.Field("WallOrnamentCounter", WallOrnamentCounter);
+
+    w.Field("ThrowPower", ThrowPower);
+    w.Field("ThrownDish.state", ThrownDish.state);
+    w.Field("ThrownDish.x", ThrownDish.x);
+    w.Field("ThrownDish.y", ThrownDish.y);
+    w.Field("ThrownDish.timer", ThrownDish.timer);
+    for (int i = 0; i < 12; ++i) {
+        w.Field(Indexed("BombSlot", i, "armed"), BombSlot[i].armed);
+        w.Field(Indexed("BombSlot", i, "fuse"), BombSlot[i].fuse);
+    }
+
+    w.Field("Cockroach.state", Cockroach.state);
+    w.Field("Cockroach.x", Cockroach.x);
+    w.Field("Cockroach.y", Cockroach.y);
+    w.Field("Cockroach.speed", Cockroach.speed);
+    w.Field("Cockroach.timer", Cockroach.timer);
+    for (int i = 0; i < 2; ++i) {
+        w.Field(Indexed("SprayCloud", i, "active"), SprayCloud[i].active);
+        w.Field(Indexed("SprayCloud", i, "x"), SprayCloud[i].x);
+        w.Field(Indexed("SprayCloud", i, "y"), SprayCloud[i].y);
+    }
+    w.Field("SprayFrameCounter", SprayFrameCounter);
+
+    const DayScreensRecord& d = DayScreens;
+    w.Field("DayScreens.dayCardTick", d.dayCardTick);
+    w.Field("DayScreens.openShutter.tick", d.openShutter.tick);
+    w.Field("DayScreens.openShutter.steps", d.openShutter.steps);
+    w.Field("DayScreens.openShutter.S", d.openShutter.S);
+    w.Field("DayScreens.openShutter.W", d.openShutter.W);
+    w.Field("DayScreens.openShutter.P", d.openShutter.P);
+    w.Field("DayScreens.openShutter.R", d.openShutter.R);
+    w.Field("DayScreens.closeShutter.tick", d.closeShutter.tick);
+    w.Field("DayScreens.closeShutter.steps", d.closeShutter.steps);
+    w.Field("DayScreens.closeShutter.W", d.closeShutter.W);
+    w.Field("DayScreens.closeShutter.Q", d.closeShutter.Q);
+    w.Field("DayScreens.closeShutter.R", d.closeShutter.R);
+    w.Field("DayScreens.tallyTick", d.tallyTick);
+    w.Field("DayScreens.chimePending", d.chimePending);
+    w.Field("ExplosionCounter", ExplosionCounter);
+    w.Field("GameOverCounter", GameOverCounter);
     w.Field("RandomState", RandomState);
     return w.str();
 }

@@ -1,0 +1,21 @@
+// Customer pictures: the frame for every state, the order and reaction balloons, and the choice
+// between drawing straight onto the window and rebuilding a crowded cell.
+#pragma once
+
+#include "platform/platform.h"
+
+// The customer of `slot` at (x, y) on the window, straight or through RecomposeCell.
+void DrawCustomer(int slot, int x, int y);
+void EraseCustomer(int slot, int x, int y);
+
+// The masked 32 x 32 frame of the customer of `slot` at (x, y) on any target.
+void DrawCustomerSprite(plat::Surface& target, int slot, int x, int y);
+
+// Balloons with their top-left corner at (x, y) on the window: outline, then picture.
+void DrawOrderBalloon(int x, int y, int side, int order);
+void DrawReactionBalloon(int x, int y, int side, int picture);
+void EraseBalloon(int x, int y);
+
+// The frame a customer shows on a "--" pause: from the tokens before and after it in `path`
+// (exit paths mirrored). Shared with the special guest.
+int TurningFrame(const char* path, int tokenIndex, bool exitPath);

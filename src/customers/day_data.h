@@ -1,0 +1,22 @@
+// The day data file "Dat%d.dat": how the shop runs on one day of August.
+#pragma once
+
+#include <cstdint>
+
+struct DayDataRecord {
+    int32_t layout = 0;               // 0 small shop, anything else the large one
+    int32_t customerCount = 0;        // customers who arrive during the day
+    int32_t customerTypes[50] = {};   // the CustomerType of each arriving customer, in order
+    int32_t guest = 0;                // 0 none; n >= 1: special guest n closes the day
+    int32_t guestPicture = 0;         // the guest's 64 x 64 announcement picture
+    int32_t guestDishes = 0;          // dishes the guest orders (below 1 acts as 1)
+    int32_t slowArrivalLimit = 0;
+    int32_t fastArrivalLimit = 0;
+    char dayText[81] = {};            // code page 932; byte 80 is always NUL
+    int32_t cockroachChance = 0;      // per tick, in 1/10000
+};
+extern DayDataRecord DayData;
+
+// Reads "Dat<day>.dat" into DayData. Called only by StartDay. A file that cannot be opened, or
+// gives no byte at all, ends the program with its message.
+void LoadDayData(int day);

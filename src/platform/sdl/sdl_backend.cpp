@@ -1,0 +1,486 @@
+// The real window over SDL2 (see sdl_backend.h).
+#include "platform/sdl/sdl_backend.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+extern char** environ;
+
+namespace sdl {
+namespace {
+
+constexpr int kW = plat::kClientWidth;
+constexpr int kH = plat::kClientHeight;
+
+// Room left around the window for its frame and the desktop's panels when the default scale is
+// chosen.
+constexpr int kFrameAllowance = 64;
+
+// Without an expose from the window system (some drivers send none) the first paint comes this
+// long after the window was shown.
+constexpr Uint64 kFirstPaintFallbackMs = 500;
+
+// The platform's virtual-key code of a key, or 0 for keys the game never hears of.
+int VirtualKey(const SDL_Keysym& key) {
+    const SDL_Keycode k = key.sym;
+    if (k >= SDLK_a && k <= SDLK_z) return 'A' + int(k - SDLK_a);
+    if (k >= SDLK_0 && k <= SDLK_9) return '0' + int(k - SDLK_0);
+    if (k >= SDLK_F1 && k <= SDLK_F12) return 112 + int(k - SDLK_F1);
+    switch (k) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return plat::vk::Return;
+    case SDLK_SPACE: return plat::vk::Space;
+    case SDLK_LEFT: return plat::vk::Left;
+    case SDLK_UP: return plat::vk::Up;
+    case SDLK_RIGHT: return plat::vk::Right;
+    case SDLK_DOWN: return plat::vk::Down;
+    case SDLK_ESCAPE: return plat::vk::Escape;
+    case SDLK_BACKSPACE: return 8;
+    case SDLK_TAB: return 9;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return 16;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return 17;
+    case SDLK_LALT:
+    case SDLK_RALT: return 18;
+    case SDLK_PAGEUP: return 33;
+    case SDLK_PAGEDOWN: return 34;
+    case SDLK_END: return 35;
+    case SDLK_HOME: return 36;
+    case SDLK_INSERT: return 45;
+    case SDLK_DELETE: return 46;
+    default: break;
+    }
+    // On layouts whose letter and digit keys give no Latin character, the key's place on the
+    // keyboard names it, as the platform's virtual-key codes do.
+    const SDL_Scancode s = key.scancode;
+    if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z) return 'A' + int(s - SDL_SCANCODE_A);
+    if (s >= SDL_SCANCODE_1 && s <= SDL_SCANCODE_9) return '1' + int(s - SDL_SCANCODE_1);
+    if (s == SDL_SCANCODE_0) return '0';
+    return 0;
+}
+
+// The accelerator command of Ctrl + the key with virtual-key code `vk`, or 0.
+int CtrlCommand(int vk) {
+    switch (vk) {
+    case 'C': return plat::cmd::CtrlC;
+    case 'N': return plat::cmd::CtrlN;
+    case 'G': return plat::cmd::CtrlG;
+    case 'M': return plat::cmd::CtrlM;
+    case 'P': return plat::cmd::CtrlP;
+    default: return 0;
+    }
+}
+
+plat::LocalTimeValue ReadLocalClock() {
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    plat::LocalTimeValue t;
+    if (!localtime_r(&now, &tm)) return t;
+    t.year = tm.tm_year + 1900;
+    t.month = tm.tm_mon + 1;
+    t.day = tm.tm_mday;
+    t.hour = tm.tm_hour;
+    t.minute = tm.tm_min;
+    return t;
+}
+
+bool SameMinute(const plat::LocalTimeValue& a, const plat::LocalTimeValue& b) {
+    return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour && a.minute == b.minute;
+}
+
+int DefaultScale() {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+    const int scale = std::min((usable.w - kFrameAllowance) / kW, (usable.h - kFrameAllowance) / kH);
+    return std::max(scale, 1);
+}
+
+}  // namespace
+
+bool SdlBackend::Open(const Options& options, std::string& error) {
+    if (!options.recordPath.empty()) {
+        std::string why;
+        if (!recorder_.Open(options.recordPath, why)) {
+            error = "cannot write the recording " + options.recordPath + ": " + why;
+            return false;
+        }
+    }
+    // Nearest-neighbour scaling keeps every game pixel a sharp square.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    // A click that brings the window to the front is also a click in the game, as on the
+    // platform the game was made for.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    const int scale = options.scale > 0 ? options.scale : DefaultScale();
+    window_ = SDL_CreateWindow("Kelpo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kW * scale, kH * scale,
+                               SDL_WINDOW_HIDDEN);
+    if (!window_) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        SDL_Quit();
+        return false;
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer_) texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kW, kH);
+    if (!renderer_ || !texture_) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        SDL_Quit();
+        return false;
+    }
+    waitCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
+    arrowCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    // The game reads keys, never text: no input method window.
+    SDL_StopTextInput();
+    media_.Start(options.mute);
+    return true;
+}
+
+void SdlBackend::Run(const plat::ViewHandlers& handlers) {
+    handlers_ = handlers;
+    SDL_ShowWindow(window_);
+    const Uint64 shownAt = SDL_GetTicks64();
+    for (;;) {
+        ReapHelpViewers();
+        if (dirty_) Present();
+        const Uint64 now = SDL_GetTicks64();
+        Uint64 wait = 1000;  // nothing due: wake now and then to reap help viewers
+        if (!firstPaintDone_) {
+            wait = now >= shownAt + kFirstPaintFallbackMs ? 0 : shownAt + kFirstPaintFallbackMs - now;
+        } else if (timer_.armed) {
+            wait = timer_.due > now ? std::min<Uint64>(timer_.due - now, 1000) : 0;
+        }
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, int(wait))) HandleEvent(event);
+        if (!firstPaintDone_ && SDL_GetTicks64() >= shownAt + kFirstPaintFallbackMs) DeliverFirstPaint();
+        if (firstPaintDone_ && timer_.armed && SDL_GetTicks64() >= timer_.due) DeliverTick();
+    }
+}
+
+// ---- Delivery to the game ------------------------------------------------------------------
+
+// Called before every event the game receives: the recording gets the local time whenever its
+// minute has changed, and LocalTime() answers with this reading for the whole handler, so a
+// replay that sets the clock from the recording gives the game the very same time.
+void SdlBackend::BeforeDelivery() {
+    const plat::LocalTimeValue now = ReadLocalClock();
+    if (!clockRecorded_ || !SameMinute(now, clock_)) recorder_.Clock(ticks_, now);
+    clockRecorded_ = true;
+    clock_ = now;
+}
+
+void SdlBackend::DeliverFirstPaint() {
+    firstPaintDone_ = true;
+    BeforeDelivery();
+    if (handlers_.paint) handlers_.paint();
+    dirty_ = true;
+}
+
+// Every later expose is a paint of the view, which also reseeds the game's random numbers: the
+// game's own rule for a window that is uncovered.
+void SdlBackend::DeliverPaint() {
+    BeforeDelivery();
+    recorder_.Paint(ticks_);
+    if (handlers_.paint) handlers_.paint();
+    dirty_ = true;
+}
+
+// One tick, and the next due time. Ticks missed while a handler ran are dropped: the next tick
+// is one period after the one just run, or now if that moment has passed, and the schedule goes
+// on from there. A tick handler that re-armed the timer (every scene switch does) has already
+// set the next due time itself.
+void SdlBackend::DeliverTick() {
+    BeforeDelivery();
+    const Uint64 arming = timer_.arming;
+    const Uint64 dueWas = timer_.due;
+    if (handlers_.timer) handlers_.timer();
+    ++ticks_;
+    dirty_ = true;
+    if (timer_.armed && timer_.arming == arming) {
+        const Uint64 now = SDL_GetTicks64();
+        timer_.due = dueWas + timer_.period;
+        if (timer_.due < now) timer_.due = now;
+    }
+}
+
+void SdlBackend::DeliverCommand(int id) {
+    BeforeDelivery();
+    recorder_.Command(ticks_, id);
+    if (handlers_.command) handlers_.command(id);
+    dirty_ = true;
+}
+
+void SdlBackend::HandleEvent(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT:
+        // The window's close button, SIGTERM or SIGINT: the game's own orderly end.
+        if (handlers_.quit) handlers_.quit();
+        ExitProcess(0);
+        return;
+    case SDL_WINDOWEVENT:
+        if (event.window.windowID == SDL_GetWindowID(window_)) HandleWindowEvent(event.window);
+        return;
+    case SDL_KEYDOWN: HandleKeyDown(event.key); return;
+    case SDL_KEYUP: HandleKeyUp(event.key); return;
+    case SDL_MOUSEMOTION: {
+        int x = 0, y = 0;
+        if (!firstPaintDone_ || !ToClient(event.motion.x, event.motion.y, x, y)) {
+            lastMouseX_ = lastMouseY_ = -1;
+            return;
+        }
+        // At a scale above 1 the pointer moves several times within one game pixel; the game
+        // hears of a move only when its pixel changes.
+        if (x == lastMouseX_ && y == lastMouseY_) return;
+        lastMouseX_ = x;
+        lastMouseY_ = y;
+        BeforeDelivery();
+        recorder_.MouseMove(ticks_, x, y);
+        if (handlers_.mouseMove) handlers_.mouseMove(x, y);
+        dirty_ = true;
+        return;
+    }
+    case SDL_MOUSEBUTTONDOWN: {
+        int x = 0, y = 0;
+        if (!firstPaintDone_ || !ToClient(event.button.x, event.button.y, x, y)) return;
+        if (event.button.button == SDL_BUTTON_LEFT) {
+            BeforeDelivery();
+            recorder_.LeftClick(ticks_, x, y);
+            if (handlers_.leftButton) handlers_.leftButton(x, y);
+            dirty_ = true;
+        } else if (event.button.button == SDL_BUTTON_RIGHT) {
+            BeforeDelivery();
+            recorder_.RightClick(ticks_, x, y);
+            if (handlers_.rightButton) handlers_.rightButton(x, y);
+            dirty_ = true;
+        }
+        return;
+    }
+    default: return;
+    }
+}
+
+void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
+    switch (event.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+        // The first expose after the window is shown is the view's first paint.
+        if (firstPaintDone_) DeliverPaint();
+        else DeliverFirstPaint();
+        return;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        if (handlers_.activate) handlers_.activate(true);
+        dirty_ = true;
+        return;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        if (handlers_.activate) handlers_.activate(false);
+        dirty_ = true;
+        return;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESIZED:
+        lastMouseX_ = lastMouseY_ = -1;
+        dirty_ = true;
+        return;
+    default: return;
+    }
+}
+
+void SdlBackend::HandleKeyDown(const SDL_KeyboardEvent& event) {
+    const SDL_Keysym& key = event.keysym;
+    const bool alt = (key.mod & KMOD_ALT) != 0;
+    const bool ctrl = (key.mod & KMOD_CTRL) != 0;
+    // Alt+Enter and F11 belong to the window: neither their key-down nor their key-up reaches
+    // the game.
+    if (key.sym == SDLK_F11 || (alt && (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER))) {
+        swallowed_.insert(key.scancode);
+        if (!event.repeat) ToggleFullscreen();
+        return;
+    }
+    if (!firstPaintDone_) return;
+    // The accelerator table: these keys arrive as commands and never as key-downs. Like the
+    // platform's accelerators they fire again on auto-repeat.
+    if (key.sym == SDLK_ESCAPE) {
+        DeliverCommand(plat::cmd::Escape);
+        return;
+    }
+    const int vk = VirtualKey(key);
+    if (vk == 0) return;
+    if (ctrl && !alt) {
+        if (const int id = CtrlCommand(vk)) {
+            DeliverCommand(id);
+            return;
+        }
+    }
+    BeforeDelivery();
+    recorder_.KeyDown(ticks_, vk);
+    if (handlers_.keyDown) handlers_.keyDown(vk);
+    dirty_ = true;
+}
+
+void SdlBackend::HandleKeyUp(const SDL_KeyboardEvent& event) {
+    if (swallowed_.erase(event.keysym.scancode)) return;
+    if (!firstPaintDone_) return;
+    const int vk = VirtualKey(event.keysym);
+    if (vk == 0) return;
+    BeforeDelivery();
+    recorder_.KeyUp(ticks_, vk);
+    if (handlers_.keyUp) handlers_.keyUp(vk);
+    dirty_ = true;
+}
+
+// ---- The picture on the screen -------------------------------------------------------------
+
+// Where the 512 x 288 picture lies in an output of outputW x outputH pixels: the largest whole
+// multiple that fits, centred; black bars fill the rest. Only an output smaller than the picture
+// itself gets a fractional size.
+SDL_Rect SdlBackend::PictureRect(int outputW, int outputH) const {
+    SDL_Rect r{0, 0, kW, kH};
+    const int scale = std::min(outputW / kW, outputH / kH);
+    if (scale >= 1) {
+        r.w = kW * scale;
+        r.h = kH * scale;
+    } else if (int64_t(outputW) * kH <= int64_t(outputH) * kW) {
+        r.w = std::max(outputW, 1);
+        r.h = std::max(int(int64_t(outputW) * kH / kW), 1);
+    } else {
+        r.h = std::max(outputH, 1);
+        r.w = std::max(int(int64_t(outputH) * kW / kH), 1);
+    }
+    r.x = (outputW - r.w) / 2;
+    r.y = (outputH - r.h) / 2;
+    return r;
+}
+
+// Maps a pointer position in window coordinates to client pixels; false in the black bars.
+bool SdlBackend::ToClient(int windowX, int windowY, int& x, int& y) const {
+    int winW = 0, winH = 0, outW = 0, outH = 0;
+    SDL_GetWindowSize(window_, &winW, &winH);
+    if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0 || winW <= 0 || winH <= 0) return false;
+    const int64_t px = int64_t(windowX) * outW / winW;
+    const int64_t py = int64_t(windowY) * outH / winH;
+    const SDL_Rect r = PictureRect(outW, outH);
+    if (px < r.x || py < r.y) return false;
+    const int64_t cx = (px - r.x) * kW / r.w;
+    const int64_t cy = (py - r.y) * kH / r.h;
+    if (cx >= kW || cy >= kH) return false;
+    x = int(cx);
+    y = int(cy);
+    return true;
+}
+
+void SdlBackend::Present() {
+    dirty_ = false;
+    const plat::Surface& window = plat::Window();
+    SDL_UpdateTexture(texture_, nullptr, window.pixels.data(), window.width * int(sizeof(uint32_t)));
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    const SDL_Rect r = PictureRect(outW, outH);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &r);
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlBackend::ToggleFullscreen() {
+    fullscreen_ = !fullscreen_;
+    if (SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        std::fprintf(stderr, "kelpo: cannot switch fullscreen: %s\n", SDL_GetError());
+        fullscreen_ = !fullscreen_;
+    }
+    lastMouseX_ = lastMouseY_ = -1;
+    dirty_ = true;
+}
+
+// ---- The seam ------------------------------------------------------------------------------
+
+// Only timer 1 exists in the game; other ids are not used and are ignored.
+void SdlBackend::SetTimer(int id, int periodMs) {
+    if (id != 1) return;
+    timer_.armed = true;
+    timer_.period = Uint64(std::max(periodMs, 1));
+    timer_.due = SDL_GetTicks64() + timer_.period;
+    ++timer_.arming;
+}
+
+void SdlBackend::KillTimer(int id) {
+    if (id != 1) return;
+    timer_.armed = false;
+    ++timer_.arming;
+}
+
+void SdlBackend::ShowMessage(std::string_view cp932Text) {
+    const std::string text = plat::Cp932ToUtf8(cp932Text);
+    std::fprintf(stderr, "Kelpo: %s\n", text.c_str());
+    // Let the player see what the game has drawn so far behind the box.
+    if (dirty_) Present();
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Kelpo", text.c_str(), window_) != 0)
+        std::fprintf(stderr, "kelpo: cannot show the message box: %s\n", SDL_GetError());
+}
+
+void SdlBackend::SetWaitCursor(bool on) {
+    SDL_Cursor* cursor = on ? waitCursor_ : arrowCursor_;
+    if (cursor) SDL_SetCursor(cursor);
+}
+
+// The help page is "Kelpo.html" in the data directory, opened with the desktop's opener. The
+// viewer is started with an argument vector, never through a shell, and is not waited for; the
+// loop reaps it when it ends.
+void SdlBackend::OpenHelp() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const std::string page = plat::FindFileCaseless("Kelpo.html");
+    if (!fs::is_regular_file(page, ec)) {
+        std::fprintf(stderr, "kelpo: no help page Kelpo.html in the data directory\n");
+        return;
+    }
+    std::string path = fs::absolute(page, ec).string();
+    if (ec) return;
+    std::string opener = "xdg-open";
+    char* argv[] = {opener.data(), path.data(), nullptr};
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ);
+    if (rc != 0) {
+        std::fprintf(stderr, "kelpo: cannot open the help page: xdg-open: %s\n", std::strerror(rc));
+        return;
+    }
+    helpViewers_.push_back(pid);
+}
+
+void SdlBackend::ReapHelpViewers() {
+    helpViewers_.erase(std::remove_if(helpViewers_.begin(), helpViewers_.end(),
+                                      [](pid_t pid) {
+                                          int status = 0;
+                                          return waitpid(pid, &status, WNOHANG) != 0;
+                                      }),
+                       helpViewers_.end());
+}
+
+void SdlBackend::ExitProcess(int code) {
+    recorder_.Close();
+    media_.Shutdown();
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
+
+plat::LocalTimeValue SdlBackend::LocalTime() {
+    if (!clockRecorded_) return ReadLocalClock();
+    return clock_;
+}
+
+int SdlBackend::MediaCommand(std::string_view command) { return media_.Command(command); }
+
+}  // namespace sdl

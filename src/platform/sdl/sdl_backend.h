@@ -1,0 +1,100 @@
+// The real window: the seam (plat::Backend) over SDL2. One window titled "Kelpo" shows the
+// 512 x 288 client surface (plat::Window()) through SDL_Renderer, scaled up by a whole number
+// with nearest-neighbour sampling and black bars around it in fullscreen. It owns the message
+// loop, the tick timer, keyboard and mouse translation, message boxes, the cursor, the help
+// viewer, the media player (sdl_media.h) and the session recorder (recorder.h).
+//
+// Who calls what: main() (app/kelpo_main.cpp) calls Open(), installs the backend with
+// plat::SetBackend, constructs the view and then calls Run(), which never returns: the process
+// ends through ExitProcess, which the game reaches through its FatalShutdown (the title's quit
+// item, Ctrl+C in the pause menu, a fatal file error, or the desktop asking the window to close).
+// The game calls the other methods through the plat:: functions while a handler runs.
+//
+// This file knows nothing of the game: Run() calls the view only through plat::ViewHandlers.
+#pragma once
+
+#include <SDL.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+#include "platform/platform.h"
+#include "platform/sdl/recorder.h"
+#include "platform/sdl/sdl_media.h"
+
+namespace sdl {
+
+struct Options {
+    int scale = 0;            // 0: the largest whole number that fits the desktop
+    bool mute = false;        // start silent, without a word about it
+    std::string recordPath;   // empty: no recording
+};
+
+class SdlBackend : public plat::Backend {
+public:
+    // Opens the recording, the window (hidden until Run) and the audio device. On failure
+    // returns false with a message for the user in `error` ("cannot open a window: ...").
+    bool Open(const Options& options, std::string& error);
+
+    // Shows the window, delivers the first paint, then runs the loop for good.
+    [[noreturn]] void Run(const plat::ViewHandlers& handlers);
+
+    void SetTimer(int id, int periodMs) override;
+    void KillTimer(int id) override;
+    void ShowMessage(std::string_view cp932Text) override;
+    void SetWaitCursor(bool on) override;
+    void OpenHelp() override;
+    [[noreturn]] void ExitProcess(int code) override;
+    plat::LocalTimeValue LocalTime() override;
+    int MediaCommand(std::string_view command) override;
+
+private:
+    // Timer 1, the game's one tick. `due` is in SDL_GetTicks64 milliseconds; `arming` counts the
+    // SetTimer and KillTimer calls, so the loop can tell that a tick handler re-armed the timer.
+    struct TickTimer {
+        bool armed = false;
+        Uint64 period = 0;
+        Uint64 due = 0;
+        Uint64 arming = 0;
+    };
+
+    void HandleEvent(const SDL_Event& event);
+    void HandleWindowEvent(const SDL_WindowEvent& event);
+    void HandleKeyDown(const SDL_KeyboardEvent& event);
+    void HandleKeyUp(const SDL_KeyboardEvent& event);
+    bool ToClient(int windowX, int windowY, int& x, int& y) const;
+    void DeliverFirstPaint();
+    void DeliverPaint();
+    void DeliverTick();
+    void DeliverCommand(int id);
+    void BeforeDelivery();
+    void Present();
+    SDL_Rect PictureRect(int outputW, int outputH) const;
+    void ToggleFullscreen();
+    void ReapHelpViewers();
+
+    plat::ViewHandlers handlers_{};
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    SDL_Cursor* waitCursor_ = nullptr;
+    SDL_Cursor* arrowCursor_ = nullptr;
+    SdlMedia media_;
+    Recorder recorder_;
+
+    TickTimer timer_;
+    int ticks_ = 0;                 // ticks delivered so far: the T of recorded events
+    bool firstPaintDone_ = false;
+    bool dirty_ = false;            // something may have drawn since the last present
+    bool fullscreen_ = false;
+    std::set<SDL_Scancode> swallowed_; // keys whose key-up stays with the window (F11, Alt+Enter)
+    int lastMouseX_ = -1, lastMouseY_ = -1;
+    plat::LocalTimeValue clock_{};  // the local time as of the event being handled
+    bool clockRecorded_ = false;
+    std::vector<pid_t> helpViewers_;
+};
+
+}  // namespace sdl
