@@ -1,0 +1,32 @@
+// The game's texts as data, in UTF-8; WriteTexts (texts.cpp) converts them to code page 932 and
+// writes the files.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace assetgen::texts {
+
+// The scrolling texts, one entry per line as it scrolls up the screen. A "plain" part gets a
+// margin of one full-width blank in front of every line; a "centred" part is centred on the
+// 512-pixel window. An empty entry is an empty line.
+struct ScrollPart {
+    std::span<const char* const> lines;
+    bool centred;
+};
+
+std::vector<ScrollPart> StoryText();       // "Story.txt", 143 lines
+std::vector<ScrollPart> GoodEndingText();  // "Ending1.txt", 225 lines
+std::vector<ScrollPart> OtherEndingText(); // "Ending2.txt", 72 lines
+
+// The help, "ReadMe.txt" (lines of at most 40 bytes in code page 932, returned in UTF-8) and
+// "Kelpo.html" (a self-contained UTF-8 page). Both come from the same sections.
+std::vector<std::string> ReadMeLines();
+std::string HelpPage();
+
+// The width in code page 932 bytes of a UTF-8 text: what the game's text drawing measures.
+size_t Cp932Width(const std::string& utf8);
+
+}  // namespace assetgen::texts
