@@ -124,8 +124,18 @@ bool SdlBackend::Open(const Options& options, std::string& error) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
-    const int scale = options.scale > 0 ? options.scale : DefaultScale();
-    window_ = SDL_CreateWindow("Kelpo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kW * scale, kH * scale,
+    // Without a display SDL falls back to drawing into memory, where nobody could see or play
+    // the game. That is only wanted when asked for by name (SDL_VIDEODRIVER=offscreen).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+        !(asked && std::strstr(asked, driver))) {
+        error = "cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY lead nowhere)";
+        SDL_Quit();
+        return false;
+    }
+    scale_ = options.scale > 0 ? options.scale : DefaultScale();
+    window_ = SDL_CreateWindow("Kelpo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kW * scale_, kH * scale_,
                                SDL_WINDOW_HIDDEN);
     if (!window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
@@ -397,6 +407,9 @@ void SdlBackend::ToggleFullscreen() {
         std::fprintf(stderr, "kelpo: cannot switch fullscreen: %s\n", SDL_GetError());
         fullscreen_ = !fullscreen_;
     }
+    // Back in a window, say its size again: without a window manager nobody tells SDL that the
+    // window has its old size back, and the picture would stay placed for the full screen.
+    if (!fullscreen_) SDL_SetWindowSize(window_, kW * scale_, kH * scale_);
     lastMouseX_ = lastMouseY_ = -1;
     dirty_ = true;
 }

@@ -90,6 +90,7 @@ private:
     bool firstPaintDone_ = false;
     bool dirty_ = false;            // something may have drawn since the last present
     bool fullscreen_ = false;
+    int scale_ = 1;                 // the window's size is the client area times this
     std::set<SDL_Scancode> swallowed_; // keys whose key-up stays with the window (F11, Alt+Enter)
     int lastMouseX_ = -1, lastMouseY_ = -1;
     plat::LocalTimeValue clock_{};  // the local time as of the event being handled
