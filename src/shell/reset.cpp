@@ -11,6 +11,7 @@
 #include "customers/seating.h"
 #include "screens/day.h"
 #include "screens/game_over.h"
+#include "screens/title.h"
 #include <cstring>
 #include "media/data_files.h"
 #include "media/pictures.h"
@@ -49,6 +50,8 @@ void ResetProgramState() {
     for (SprayCloudRecord& s : SprayCloud) s = SprayCloudRecord{};
     SprayFrameCounter = 0;
     DayScreens = DayScreensRecord{};
+    AttractSprite = AttractSpriteRecord{};
+    StoryCounter = 0;
     ExplosionCounter = 0;
     GameOverCounter = 0;
     plat::Fill(plat::Window(), 0, 0, plat::kClientWidth, plat::kClientHeight, 0);

@@ -16,6 +16,7 @@
 #include "platform/platform.h"
 #include "screens/day.h"
 #include "screens/game_over.h"
+#include "screens/title.h"
 #include "media/data_files.h"
 #include "media/pictures.h"
 #include "shell/game_state.h"
@@ -207,6 +208,11 @@ std::string DumpState() {
     w.Field("DayScreens.closeShutter.R", d.closeShutter.R);
     w.Field("DayScreens.tallyTick", d.tallyTick);
     w.Field("DayScreens.chimePending", d.chimePending);
+    w.Field("AttractSprite.x", AttractSprite.x);
+    w.Field("AttractSprite.y", AttractSprite.y);
+    w.Field("AttractSprite.dx", AttractSprite.dx);
+    w.Field("AttractSprite.passes", AttractSprite.passes);
+    w.Field("StoryCounter", StoryCounter);
     w.Field("ExplosionCounter", ExplosionCounter);
     w.Field("GameOverCounter", GameOverCounter);
     w.Field("RandomState", RandomState);

@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -48,6 +50,38 @@ inline void MakeSoundFiles(const std::string& dir) {
                              "Kelpo8.mid"}) {
         WriteFile(dir + "/" + name, "");
     }
+}
+
+// A day file in the game's 266-byte layout: two-byte decimal fields, the day text at 180.
+struct DayFileSpec {
+    int layout = 0;
+    std::vector<int> customers = {0};
+    int guest = 0, guestPicture = 0, guestDishes = 0;
+    int slowLimit = 2, fastLimit = 1;
+    std::string text = "TEST";  // code page 932 bytes
+    int cockroachChance = 0;
+};
+
+inline std::string DayFileBytes(const DayFileSpec& d) {
+    std::string b(266, ' ');
+    auto put = [&](size_t at, int v) {
+        std::string f = std::to_string(v);
+        if (f.size() == 1) f = " " + f;
+        b.replace(at, 2, f.substr(0, 2));
+    };
+    put(0, d.layout);
+    put(4, int(d.customers.size()));
+    for (size_t i = 0; i < 50; ++i) put(8 + 3 * i, i < d.customers.size() ? d.customers[i] : 0);
+    put(160, d.guest);
+    put(164, d.guestPicture);
+    put(168, d.guestDishes);
+    put(172, d.slowLimit);
+    put(176, d.fastLimit);
+    b.replace(180, std::min<size_t>(d.text.size(), 80), d.text.substr(0, 80));
+    put(262, d.cockroachChance);
+    b[264] = '\r';
+    b[265] = '\n';
+    return b;
 }
 
 }  // namespace testing_support
