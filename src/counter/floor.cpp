@@ -1,8 +1,83 @@
-// Floor drawing primitives. The transparency rule and the background restore are here now; the
-// overlap tests and the cell rebuild arrive with the shop-day issue.
+// Floor drawing primitives (see floor.h). Every actor of play draws and erases itself through
+// these on each tick, straight into the window when its cell holds nothing else, or through a
+// rebuild of the cell in ComposeSurface when it does.
 #include "counter/floor.h"
 
+#include "counter/cockroach.h"
+#include "counter/player.h"
+#include "counter/throwing.h"
+#include "customers/customer_drawing.h"
+#include "customers/customer_slots.h"
+#include "customers/guest.h"
 #include "media/pictures.h"
+
+namespace {
+
+// The sheet row of the dish picture (row 1, column 0).
+constexpr int DishSheetX = 0, DishSheetY = 32;
+
+// The status strip starts here; the dish is cut at its top and never drawn on it.
+constexpr int StatusStripTop = 256;
+
+// Customers in these states show a balloon at their seat's balloon cell.
+bool ShowsSeatBalloon(int state) {
+    return state == Ordering || state == Refusing || state == GivingUp || state == Overtaken || state == Provoked;
+}
+
+// The 64 x 32 balloon whose top-left cell is (bc, br) touches the cell at (x, y).
+bool BalloonTouches(int bc, int br, int x, int y) {
+    return 32 * (bc - 1) <= x && x <= 32 * bc + 63 && 32 * (br - 1) <= y && y <= 32 * br + 31;
+}
+
+// The guest's 64 x 64 announcement picture stands one row above the balloon cell; the test is
+// wider and taller to match it.
+bool GuestPictureTouches(int bc, int br, int x, int y) {
+    return 32 * (bc - 1) <= x && x <= 32 * bc + 95 && 32 * (br - 3) <= y && y <= 32 * br + 31;
+}
+
+bool GuestSeatValid() { return SpecialGuest.guestSeat >= 0 && SpecialGuest.guestSeat < CustomerSlots; }
+
+// A balloon at (bx, by): the outline for `side`, then the picture, both 64 x 32 from sheet row
+// `sheetY` (64 for orders, 96 for reactions).
+void DrawBalloonAt(plat::Surface& dest, int bx, int by, int side, int picture, int sheetY) {
+    MaskedBlit(dest, bx, by, 64, 32, 64 * side, sheetY);
+    MaskedBlit(dest, bx, by, 64, 32, 64 * (picture + 2), sheetY);
+}
+
+// The reaction picture a seated customer shows in each unhappy state.
+int ReactionPicture(int state) {
+    switch (state) {
+    case Refusing: return 0;
+    case GivingUp: return 1;
+    case Overtaken: return 2;
+    case Provoked: return 3;
+    default: return -1;
+    }
+}
+
+// Steps 1 to 4 of the rebuild: background, player, customers, guest, all onto ComposeSurface.
+void ComposeActors(int x, int y) {
+    CopyBlock(ComposeSurface, x, y, 32, 32, BackgroundSurface, x, y);
+    if (Touches(PlayerState.x, PlayerState.y, x, y)) {
+        DrawPlayerSprite(ComposeSurface, PlayerState.x, PlayerState.y);
+    }
+    for (int i = 0; i < seatCount && i < CustomerSlots; ++i) {
+        const CustomerSlotRecord& c = CustomerSlot[i];
+        if (c.state != Empty && Touches(c.x, c.y, x, y)) DrawCustomerSprite(ComposeSurface, i, c.x, c.y);
+    }
+    if (Touches(SpecialGuest.guestX, SpecialGuest.guestY, x, y)) {
+        DrawGuestSprite(ComposeSurface, SpecialGuest.guestX, SpecialGuest.guestY);
+    }
+}
+
+// Steps 5 to 7: the balloons on top, then the cell out to its destination.
+void ComposeBalloonsAndCopyOut(plat::Surface& dest, int x, int y) {
+    DrawSeatBalloons(ComposeSurface, x, y);
+    DrawGuestBalloon(ComposeSurface, x, y);
+    CopyBlock(dest, x, y, 32, 32, ComposeSurface, x, y);
+}
+
+}  // namespace
 
 void MaskedBlit(plat::Surface& dest, int x, int y, int w, int h, int sx, int sy) {
     plat::Blit(dest, x, y, w, h, BlackSheet, sx, sy, plat::Rop::Or);
@@ -13,19 +88,155 @@ void RestoreFromBackground(plat::Surface& dest, int x, int y, int w, int h) {
     plat::Blit(dest, x, y, w, h, BackgroundSurface, x, y, plat::Rop::Copy);
 }
 
-bool Touches(int, int, int, int) { return false; }
-int FindOverlappingCustomer(int, int) { return 0; }
-bool BalloonOverlaps(int, int) { return false; }
-bool GuestOverlaps(int, int) { return false; }
-bool CellCrowded(int, int) { return false; }
-void DrawSeatBalloons(plat::Surface&, int, int) {}
-void DrawGuestBalloon(plat::Surface&, int, int) {}
-void RecomposeCell(plat::Surface&, int, int) {}
-void RecomposeCellWithPests(plat::Surface&, int, int) {}
-void DrawPlayer(plat::Surface&, int, int) {}
-void DrawDish(plat::Surface&, int, int) {}
-void EraseDish(plat::Surface&, int, int) {}
-void DrawCockroach(plat::Surface&, int, int) {}
-void EraseCockroach(plat::Surface&, int, int) {}
-void DrawSpray(plat::Surface&, int, int) {}
-void EraseSpray(plat::Surface&, int, int) {}
+bool Touches(int sx, int sy, int x, int y) { return sx - 32 <= x && x <= sx + 31 && sy - 32 <= y && y <= sy + 31; }
+
+int FindOverlappingCustomer(int x, int y) {
+    for (int i = 0; i < seatCount && i < CustomerSlots; ++i) {
+        const CustomerSlotRecord& c = CustomerSlot[i];
+        if (c.state != Empty && Touches(c.x, c.y, x, y)) return i;
+    }
+    return seatCount;
+}
+
+bool BalloonOverlaps(int x, int y) {
+    for (int i = 0; i < seatCount && i < CustomerSlots; ++i) {
+        if (!ShowsSeatBalloon(CustomerSlot[i].state)) continue;
+        if (BalloonTouches(BalloonCell[i].column, BalloonCell[i].row, x, y)) return true;
+    }
+    return false;
+}
+
+bool GuestOverlaps(int x, int y) {
+    if (!GuestSeatValid()) return false;
+    const BalloonCellRecord& b = BalloonCell[SpecialGuest.guestSeat];
+    switch (SpecialGuest.guestState) {
+    case GuestOrdering:
+    case GuestRefusing: return BalloonTouches(b.column, b.row, x, y);
+    case GuestSittingDown: return GuestPictureTouches(b.column, b.row, x, y);
+    default: return false;
+    }
+}
+
+bool CellCrowded(int x, int y) {
+    return FindOverlappingCustomer(x, y) < seatCount || BalloonOverlaps(x, y) || GuestOverlaps(x, y) ||
+           Touches(SpecialGuest.guestX, SpecialGuest.guestY, x, y);
+}
+
+void DrawSeatBalloons(plat::Surface& dest, int x, int y) {
+    for (int i = 0; i < seatCount && i < CustomerSlots; ++i) {
+        const CustomerSlotRecord& c = CustomerSlot[i];
+        if (!ShowsSeatBalloon(c.state)) continue;
+        const BalloonCellRecord& b = BalloonCell[i];
+        if (!BalloonTouches(b.column, b.row, x, y)) continue;
+        if (c.state == Ordering) {
+            DrawBalloonAt(dest, 32 * b.column, 32 * b.row, b.side, c.order, 64);
+        } else {
+            DrawBalloonAt(dest, 32 * b.column, 32 * b.row, b.side, ReactionPicture(c.state), 96);
+        }
+    }
+}
+
+void DrawGuestBalloon(plat::Surface& dest, int x, int y) {
+    if (!GuestSeatValid()) return;
+    const SpecialGuestRecord& g = SpecialGuest;
+    const BalloonCellRecord& b = BalloonCell[g.guestSeat];
+    if (g.guestState == GuestRefusing && BalloonTouches(b.column, b.row, x, y)) {
+        DrawBalloonAt(dest, 32 * b.column, 32 * b.row, b.side, 0, 96);
+    } else if (g.guestState == GuestOrdering && BalloonTouches(b.column, b.row, x, y)) {
+        // The order shown is the one given last; ordersTaken is at least 1 once a balloon is up.
+        const int taken = g.ordersTaken;
+        if (taken >= 1 && taken <= 100) DrawBalloonAt(dest, 32 * b.column, 32 * b.row, b.side, g.guestOrders[taken - 1], 64);
+    } else if (g.guestState == GuestSittingDown && GuestPictureTouches(b.column, b.row, x, y)) {
+        DrawGuestPicture(dest);
+    }
+}
+
+void RecomposeCell(plat::Surface& dest, int x, int y) {
+    ComposeActors(x, y);
+    ComposeBalloonsAndCopyOut(dest, x, y);
+}
+
+void RecomposeCellWithPests(plat::Surface& dest, int x, int y) {
+    ComposeActors(x, y);
+    for (const SprayCloudRecord& s : SprayCloud) {
+        if (s.active != 0 && Touches(s.x, s.y, x, y)) DrawSpraySprite(ComposeSurface, s.x, s.y);
+    }
+    if (Cockroach.state != 0 && Touches(Cockroach.x, Cockroach.y, x, y)) {
+        DrawCockroachSprite(ComposeSurface, Cockroach.x, Cockroach.y);
+    }
+    ComposeBalloonsAndCopyOut(dest, x, y);
+}
+
+void DrawPlayer(plat::Surface& dest, int x, int y) {
+    if (CellCrowded(x, y)) {
+        RecomposeCell(dest, x, y);
+    } else {
+        DrawPlayerSprite(dest, x, y);
+    }
+}
+
+void DrawDish(plat::Surface& dest, int x, int y) {
+    if (y >= StatusStripTop) return;
+    if (y >= 224) {
+        MaskedBlit(dest, x, y, 32, StatusStripTop - y, DishSheetX, DishSheetY);
+        return;
+    }
+    if (BalloonOverlaps(x, y) || GuestOverlaps(x, y)) {
+        // A dish under a balloon: the balloon must stay on top of it.
+        CopyBlock(ComposeSurface, x, y, 32, 32, BackgroundSurface, x, y);
+        MaskedBlit(ComposeSurface, x, y, 32, 32, DishSheetX, DishSheetY);
+        DrawSeatBalloons(ComposeSurface, x, y);
+        DrawGuestBalloon(ComposeSurface, x, y);
+        CopyBlock(dest, x, y, 32, 32, ComposeSurface, x, y);
+        return;
+    }
+    MaskedBlit(dest, x, y, 32, 32, DishSheetX, DishSheetY);
+}
+
+void EraseDish(plat::Surface& dest, int x, int y) {
+    if (y >= StatusStripTop) return;
+    if (y >= 224) {
+        RestoreFromBackground(dest, x, y, 32, StatusStripTop - y);
+        return;
+    }
+    if (BalloonOverlaps(x, y) || GuestOverlaps(x, y)) {
+        CopyBlock(ComposeSurface, x, y, 32, 32, BackgroundSurface, x, y);
+        DrawSeatBalloons(ComposeSurface, x, y);
+        DrawGuestBalloon(ComposeSurface, x, y);
+        CopyBlock(dest, x, y, 32, 32, ComposeSurface, x, y);
+        return;
+    }
+    RestoreFromBackground(dest, x, y, 32, 32);
+}
+
+void DrawCockroach(plat::Surface& dest, int x, int y) {
+    if (CellCrowded(x, y)) {
+        RecomposeCellWithPests(dest, x, y);
+    } else {
+        DrawCockroachSprite(dest, x, y);
+    }
+}
+
+void EraseCockroach(plat::Surface& dest, int x, int y) {
+    if (CellCrowded(x, y)) {
+        RecomposeCellWithPests(dest, x, y);
+    } else {
+        RestoreFromBackground(dest, x, y, 32, 32);
+    }
+}
+
+void DrawSpray(plat::Surface& dest, int x, int y) {
+    if (CellCrowded(x, y)) {
+        RecomposeCellWithPests(dest, x, y);
+    } else {
+        DrawSpraySprite(dest, x, y);
+    }
+}
+
+void EraseSpray(plat::Surface& dest, int x, int y) {
+    if (CellCrowded(x, y)) {
+        RecomposeCellWithPests(dest, x, y);
+    } else {
+        RestoreFromBackground(dest, x, y, 32, 32);
+    }
+}

@@ -1,0 +1,430 @@
+// Floor drawing: the overlap rule and the crowd test, the balloon tests, the cell rebuild's
+// stacking order and its 32 x 32 cut, the dish cut at the status strip, and the transparency
+// rule. Every test paints its own small sprites into the sheets; nothing depends on the look of
+// the generated pictures.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "counter/cockroach.h"
+#include "counter/floor.h"
+#include "counter/player.h"
+#include "customers/customer_drawing.h"
+#include "customers/customer_slots.h"
+#include "customers/day_data.h"
+#include "customers/guest.h"
+#include "media/pictures.h"
+#include "platform/platform.h"
+#include "shell/scene.h"
+#include "sim/simulation.h"
+#include "test_support.h"
+
+namespace {
+
+constexpr uint32_t kBackground = 0x102030;
+constexpr uint32_t kMarker = 0x777777;  // what the window showed before a draw
+constexpr uint32_t kPlayerColour = 0xC00000;
+constexpr uint32_t kCustomerColour = 0x0000C0;
+constexpr uint32_t kGuestColour = 0xC0C000;
+constexpr uint32_t kBalloonColour = 0x00C000;
+constexpr uint32_t kDishColour = 0xC000C0;
+constexpr uint32_t kPestColour = 0x00C0C0;
+
+// An opaque rectangle of one colour in both sheets: the sprite shows in that colour.
+void PaintSprite(int sx, int sy, int w, int h, uint32_t colour) {
+    plat::Fill(BlackSheet, sx, sy, w, h, colour);
+    plat::Fill(WhiteSheet, sx, sy, w, h, colour);
+}
+
+uint32_t WindowAt(int x, int y) { return plat::Window().At(x, y); }
+
+// Whether a picture operation of another module draws anything yet: it is run onto a scratch
+// copy of the window, which is then put back.
+template <class F> bool DrawsSomething(F&& draw) {
+    plat::Surface saved = plat::Window();
+    plat::Fill(plat::Window(), 0, 0, plat::kClientWidth, plat::kClientHeight, kMarker);
+    const plat::Surface before = plat::Window();
+    draw(plat::Window());
+    const bool changed = plat::Window().pixels != before.pixels;
+    plat::Window() = saved;
+    return changed;
+}
+
+class FloorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing_support::MakeSoundFiles(dir.path());
+        sim = std::make_unique<Simulation>(dir.path());
+        sim->Start();
+        ClearPhaseFlags();
+        // Transparent sheets (black on black, white on white), a plain shop background.
+        std::fill(BlackSheet.pixels.begin(), BlackSheet.pixels.end(), 0u);
+        std::fill(WhiteSheet.pixels.begin(), WhiteSheet.pixels.end(), 0xFFFFFFu);
+        std::fill(BackgroundSurface.pixels.begin(), BackgroundSurface.pixels.end(), kBackground);
+        std::fill(ComposeSurface.pixels.begin(), ComposeSurface.pixels.end(), 0u);
+        plat::Fill(plat::Window(), 0, 0, plat::kClientWidth, plat::kClientHeight, kMarker);
+        seatCount = 8;
+        for (CustomerSlotRecord& c : CustomerSlot) {
+            c = CustomerSlotRecord{};
+            c.x = c.y = -320;
+        }
+        SpecialGuest = SpecialGuestRecord{};
+        PlayerState = PlayerStateRecord{};
+        PlayerState.x = -320;  // out of the way unless a test places it
+    }
+
+    testing_support::TempDir dir;
+    std::unique_ptr<Simulation> sim;
+};
+
+// ---- The overlap rule and the crowd test ----
+
+struct TouchCase {
+    int dx, dy;  // sprite position relative to the cell
+    bool touches;
+};
+
+class OverlapRuleTest : public ::testing::TestWithParam<TouchCase> {};
+
+TEST_P(OverlapRuleTest, AllFourBoundsIncluded) {
+    const TouchCase c = GetParam();
+    EXPECT_EQ(Touches(200 + c.dx, 120 + c.dy, 200, 120), c.touches);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bounds, OverlapRuleTest,
+                         ::testing::Values(TouchCase{0, 0, true}, TouchCase{32, 0, true},   // one cell right
+                                           TouchCase{-32, 0, false},                       // one cell left
+                                           TouchCase{-31, 0, true}, TouchCase{33, 0, false},
+                                           TouchCase{0, 32, true}, TouchCase{0, -32, false},  // below / above
+                                           TouchCase{0, -31, true}, TouchCase{0, 33, false},
+                                           TouchCase{32, 32, true}, TouchCase{-31, -31, true},
+                                           TouchCase{32, -32, false}));
+
+TEST_F(FloorTest, ACustomerOneCellRightCrowdsThePlayersCellOneCellLeftDoesNot) {
+    CustomerSlot[2].state = Waiting;
+    CustomerSlot[2].x = 224;
+    CustomerSlot[2].y = 56;
+    EXPECT_TRUE(CellCrowded(192, 56));
+    CustomerSlot[2].x = 160;
+    EXPECT_FALSE(CellCrowded(192, 56));
+}
+
+TEST_F(FloorTest, FindOverlappingCustomerGivesTheLowestPresentSeatOrTheSeatCount) {
+    EXPECT_EQ(FindOverlappingCustomer(128, 128), 8);
+    // An empty slot standing there does not count, nor does a slot past the seat count.
+    CustomerSlot[1].x = 128;
+    CustomerSlot[1].y = 128;
+    CustomerSlot[9].state = Waiting;
+    CustomerSlot[9].x = 128;
+    CustomerSlot[9].y = 128;
+    EXPECT_EQ(FindOverlappingCustomer(128, 128), 8);
+    for (int i : {5, 3}) {
+        CustomerSlot[i].state = Leaving;
+        CustomerSlot[i].x = 120;
+        CustomerSlot[i].y = 136;
+    }
+    EXPECT_EQ(FindOverlappingCustomer(128, 128), 3);
+}
+
+TEST_F(FloorTest, TheGuestItselfCrowdsACell) {
+    SpecialGuest.guestX = 96;
+    SpecialGuest.guestY = 64;
+    EXPECT_TRUE(CellCrowded(64, 64));    // the guest one cell to the right of the cell
+    EXPECT_FALSE(CellCrowded(128, 64));  // and one cell to the left
+}
+
+// ---- Balloon tests ----
+
+struct BalloonStateCase {
+    int state;
+    bool shows;
+};
+
+class SeatBalloonStateTest : public FloorTest, public ::testing::WithParamInterface<BalloonStateCase> {};
+
+TEST_P(SeatBalloonStateTest, OnlyOrderingAndTheUnhappyStatesShowABalloon) {
+    BalloonCell[0] = {3, 5, 0};
+    CustomerSlot[0].state = GetParam().state;
+    EXPECT_EQ(BalloonOverlaps(96, 160), GetParam().shows);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, SeatBalloonStateTest,
+                         ::testing::Values(BalloonStateCase{Empty, false}, BalloonStateCase{Arriving, false},
+                                           BalloonStateCase{Ordering, true}, BalloonStateCase{Waiting, false},
+                                           BalloonStateCase{Eating, false}, BalloonStateCase{Leaving, false},
+                                           BalloonStateCase{Refusing, true}, BalloonStateCase{GivingUp, true},
+                                           BalloonStateCase{Overtaken, true}, BalloonStateCase{Provoked, true}));
+
+TEST_F(FloorTest, TheSeatBalloonTestCoversTheSixtyFourByThirtyTwoBalloonAndTheCellsTouchingIt) {
+    BalloonCell[4] = {3, 5, 0};  // the balloon stands at (96, 160)..(159, 191)
+    CustomerSlot[4].state = Ordering;
+    EXPECT_TRUE(BalloonOverlaps(64, 128));
+    EXPECT_TRUE(BalloonOverlaps(159, 191));
+    EXPECT_FALSE(BalloonOverlaps(63, 160));
+    EXPECT_FALSE(BalloonOverlaps(160, 160));
+    EXPECT_FALSE(BalloonOverlaps(96, 127));
+    EXPECT_FALSE(BalloonOverlaps(96, 192));
+}
+
+TEST_F(FloorTest, TheGuestsBalloonAndItsWideAnnouncementPicture) {
+    BalloonCell[2] = {5, 3, 1};
+    SpecialGuest.guestSeat = 2;
+    for (int state : {GuestNone, GuestArriving, GuestWaiting, GuestEating, GuestLeaving}) {
+        SpecialGuest.guestState = state;
+        EXPECT_FALSE(GuestOverlaps(160, 96)) << state;
+    }
+    for (int state : {GuestOrdering, GuestRefusing}) {
+        SpecialGuest.guestState = state;
+        EXPECT_TRUE(GuestOverlaps(223, 96)) << state;
+        EXPECT_FALSE(GuestOverlaps(224, 96)) << state;
+        EXPECT_FALSE(GuestOverlaps(160, 63)) << state;
+    }
+    // Sitting down: the 64 x 64 picture one row above the balloon cell.
+    SpecialGuest.guestState = GuestSittingDown;
+    EXPECT_TRUE(GuestOverlaps(255, 96));
+    EXPECT_FALSE(GuestOverlaps(256, 96));
+    EXPECT_TRUE(GuestOverlaps(160, 0));
+    EXPECT_FALSE(GuestOverlaps(160, -1));
+}
+
+// ---- The balloons drawn ----
+
+TEST_F(FloorTest, EachSeatStateDrawsItsOwnBalloonPictureOnTheOutlineOfItsSide) {
+    // Outlines paint only their top rows, pictures only their bottom rows, so both can be seen.
+    for (int side = 0; side < 2; ++side) {
+        PaintSprite(64 * side, 64, 64, 4, 0x100000 * (side + 1));
+        PaintSprite(64 * side, 96, 64, 4, 0x100000 * (side + 3));
+    }
+    for (int k = 0; k < 8; ++k) PaintSprite(128 + 64 * k, 64 + 28, 64, 4, 0x000100 * (k + 1));
+    for (int p = 0; p < 6; ++p) PaintSprite(128 + 64 * p, 96 + 28, 64, 4, 0x000001 * (p + 1) * 16);
+
+    struct Case {
+        int state, order;
+        uint32_t outline, picture;
+    };
+    const Case cases[] = {
+        {Ordering, 2, 0x100000, 0x000300},   {Ordering, 7, 0x100000, 0x000800},
+        {Refusing, 0, 0x300000, 0x000010},   {GivingUp, 0, 0x300000, 0x000020},
+        {Overtaken, 0, 0x300000, 0x000030},  {Provoked, 0, 0x300000, 0x000040},
+    };
+    BalloonCell[0] = {3, 5, 0};
+    for (const Case& c : cases) {
+        plat::Fill(plat::Window(), 0, 0, plat::kClientWidth, plat::kClientHeight, kMarker);
+        CustomerSlot[0].state = c.state;
+        CustomerSlot[0].order = c.order;
+        DrawSeatBalloons(plat::Window(), 96, 160);
+        EXPECT_EQ(WindowAt(100, 161), c.outline) << c.state;
+        EXPECT_EQ(WindowAt(150, 190), c.picture) << c.state;
+    }
+    // Side 1 takes the other outline.
+    BalloonCell[0].side = 1;
+    CustomerSlot[0].state = Refusing;
+    DrawSeatBalloons(plat::Window(), 96, 160);
+    EXPECT_EQ(WindowAt(100, 161), 0x400000u);
+    // An eating customer's balloon is not redrawn.
+    plat::Fill(plat::Window(), 0, 0, plat::kClientWidth, plat::kClientHeight, kMarker);
+    CustomerSlot[0].state = Eating;
+    DrawSeatBalloons(plat::Window(), 96, 160);
+    EXPECT_EQ(WindowAt(100, 161), kMarker);
+}
+
+TEST_F(FloorTest, TheOrderingGuestShowsTheOrderGivenLast) {
+    for (int k = 0; k < 3; ++k) PaintSprite(128 + 64 * k, 64, 64, 32, 0x000100 * (k + 1));
+    BalloonCell[1] = {2, 3, 1};
+    SpecialGuest.guestSeat = 1;
+    SpecialGuest.guestState = GuestOrdering;
+    SpecialGuest.guestOrders[0] = 0;
+    SpecialGuest.guestOrders[1] = 2;
+    SpecialGuest.ordersTaken = 2;
+    DrawGuestBalloon(plat::Window(), 64, 96);
+    EXPECT_EQ(WindowAt(80, 100), 0x000300u);
+}
+
+// ---- The cell rebuild ----
+
+TEST_F(FloorTest, RecomposeCellStacksBackgroundPlayerCustomersGuestAndBalloonsOnTop) {
+    // Everything stands at the player's cell (192, 56). The order balloon of seat 0 at (192, 64)
+    // has an opaque strip in its first rows only.
+    PlayerState = PlayerStateRecord{};  // facing down: pose 2
+    PlayerState.x = 192;
+    PaintSprite(64, 0, 32, 32, kPlayerColour);
+    PaintSprite(0, 64, 16, 8, kBalloonColour);
+    BalloonCell[0] = {6, 2, 0};
+    CustomerSlot[0].state = Ordering;
+    CustomerSlot[0].type = 0;
+    CustomerSlot[0].x = 192;
+    CustomerSlot[0].y = 56;
+    PaintSprite(0, 5 * 32, 32 * 30, 32, kCustomerColour);  // every frame of customer type 0
+    DayData.guest = 1;
+    SpecialGuest.guestX = 192;
+    SpecialGuest.guestY = 56;
+    SpecialGuest.guestSeat = 5;
+    PaintSprite(0, 23 * 32, 32 * 30, 32, kGuestColour);  // every frame of guest 1
+
+    // The customers' and the guest's pictures belong to their own modules; the layers that are
+    // not drawn yet are left out of what is expected.
+    const bool customersDrawn = DrawsSomething([](plat::Surface& s) { DrawCustomerSprite(s, 0, 192, 56); });
+    const bool guestDrawn = DrawsSomething([](plat::Surface& s) { DrawGuestSprite(s, 192, 56); });
+    const uint32_t top = guestDrawn ? kGuestColour : customersDrawn ? kCustomerColour : kPlayerColour;
+
+    RecomposeCell(plat::Window(), 192, 56);
+    EXPECT_EQ(WindowAt(200, 58), top);             // above the balloon
+    EXPECT_EQ(WindowAt(200, 66), kBalloonColour);  // the balloon over everything
+    EXPECT_EQ(WindowAt(220, 80), top);
+    // Only the cell itself goes out: the rest of the balloon and the cell below stay as they were.
+    EXPECT_EQ(WindowAt(230, 66), kMarker);
+    EXPECT_EQ(WindowAt(200, 88), kMarker);
+    EXPECT_EQ(WindowAt(191, 60), kMarker);
+}
+
+TEST_F(FloorTest, InACrowdedCellATallPoseShowsOnlyItsLowerPart) {
+    PlayerState.x = 192;
+    PlayerState.y = 56;
+    PlayerState.pickingUp = 1;
+    PlayerState.pickUpStep = 0;
+    PaintSprite(512, 96, 32, 64, kPlayerColour);  // the first take-a-bowl frame, 32 x 64
+
+    // Alone: the whole pose, y 24..87.
+    DrawPlayer(plat::Window(), 192, 56);
+    EXPECT_EQ(WindowAt(200, 24), kPlayerColour);
+    EXPECT_EQ(WindowAt(200, 87), kPlayerColour);
+
+    // A customer one cell to the right crowds the cell: only the cell at y 56..87 is rebuilt.
+    plat::Fill(plat::Window(), 0, 0, plat::kClientWidth, plat::kClientHeight, kMarker);
+    CustomerSlot[3].state = Waiting;
+    CustomerSlot[3].x = 224;
+    CustomerSlot[3].y = 56;
+    DrawPlayer(plat::Window(), 192, 56);
+    EXPECT_EQ(WindowAt(200, 40), kMarker);
+    EXPECT_EQ(WindowAt(200, 55), kMarker);
+    EXPECT_EQ(WindowAt(200, 56), kPlayerColour);
+    EXPECT_EQ(WindowAt(223, 87), kPlayerColour);
+    EXPECT_EQ(WindowAt(230, 70), kMarker);
+}
+
+TEST_F(FloorTest, ARebuiltCellLosesTheDishAndThePestsUnlessThePestsAreAskedFor) {
+    PaintSprite(0, 32, 32, 32, kDishColour);
+    PaintSprite(640, 32, 32 * 3, 32, kPestColour);  // the cockroach's running frames
+    PaintSprite(736, 32, 32 * 2, 32, kPestColour);  // the spray cloud's frames
+
+    DrawDish(plat::Window(), 128, 160);
+    ASSERT_EQ(WindowAt(140, 170), kDishColour);
+    RecomposeCell(plat::Window(), 128, 160);
+    EXPECT_EQ(WindowAt(140, 170), kBackground);
+
+    Cockroach.state = 1;
+    Cockroach.x = 128;
+    Cockroach.y = 160;
+    Cockroach.timer = 0;
+    const bool pestDrawn = DrawsSomething([](plat::Surface& s) { DrawCockroachSprite(s, 128, 160); });
+    DrawDish(plat::Window(), 128, 160);
+    RecomposeCellWithPests(plat::Window(), 128, 160);
+    EXPECT_EQ(WindowAt(140, 170), pestDrawn ? kPestColour : kBackground);  // never the dish
+    RecomposeCell(plat::Window(), 128, 160);
+    EXPECT_EQ(WindowAt(140, 170), kBackground);
+
+    SprayCloud[1].active = 1;
+    SprayCloud[1].x = 128;
+    SprayCloud[1].y = 152;
+    Cockroach.state = 0;
+    const bool sprayDrawn = DrawsSomething([](plat::Surface& s) { DrawSpraySprite(s, 128, 152); });
+    RecomposeCellWithPests(plat::Window(), 128, 160);
+    EXPECT_EQ(WindowAt(140, 170), sprayDrawn ? kPestColour : kBackground);
+    if (!pestDrawn || !sprayDrawn) {
+        GTEST_LOG_(INFO) << "the cockroach's pictures are not drawn yet; only the dish's loss was checked";
+    }
+}
+
+TEST_F(FloorTest, AnOrderBalloonStaysOnTopAfterTheCustomersCellIsRebuilt) {
+    PaintSprite(0, 64, 64, 32, kBalloonColour);
+    PaintSprite(0, 5 * 32, 32 * 30, 32, kCustomerColour);
+    BalloonCell[0] = {3, 5, 0};
+    CustomerSlot[0].state = Ordering;
+    CustomerSlot[0].x = 96;
+    CustomerSlot[0].y = 176;  // half under the balloon at (96, 160)
+    RecomposeCell(plat::Window(), 96, 176);
+    EXPECT_EQ(WindowAt(100, 180), kBalloonColour);
+    EXPECT_EQ(WindowAt(100, 191), kBalloonColour);
+    EXPECT_NE(WindowAt(100, 192), kBalloonColour);
+}
+
+// ---- The dish ----
+
+struct DishCase {
+    int y;
+    int rowsDrawn;
+};
+
+class DishCutTest : public FloorTest, public ::testing::WithParamInterface<DishCase> {};
+
+TEST_P(DishCutTest, TheDishIsCutAtTheStatusStripAndNeverDrawnOnIt) {
+    const DishCase c = GetParam();
+    PaintSprite(0, 32, 32, 32, kDishColour);
+    plat::Fill(BackgroundSurface, 0, 256, 512, 32, 0x223344);  // the status strip
+    DrawDish(plat::Window(), 64, c.y);
+    int drawn = 0;
+    for (int y = 0; y < plat::kClientHeight; ++y) drawn += WindowAt(70, y) == kDishColour;
+    EXPECT_EQ(drawn, c.rowsDrawn);
+    if (c.rowsDrawn > 0) {
+        EXPECT_EQ(WindowAt(70, c.y), kDishColour);
+    }
+
+    // The erase takes back exactly what was drawn, and nothing of the strip.
+    EraseDish(plat::Window(), 64, c.y);
+    int restored = 0;
+    for (int y = 0; y < plat::kClientHeight; ++y) restored += WindowAt(70, y) != kMarker;
+    EXPECT_EQ(restored, c.rowsDrawn);
+    EXPECT_EQ(WindowAt(70, 256), kMarker);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, DishCutTest,
+                         ::testing::Values(DishCase{200, 32}, DishCase{224, 32}, DishCase{232, 24}, DishCase{240, 16},
+                                           DishCase{250, 6}, DishCase{256, 0}, DishCase{272, 0}));
+
+TEST_F(FloorTest, ADishUnderABalloonIsDrawnBeneathItAndItsEraseKeepsTheBalloon) {
+    PaintSprite(0, 32, 32, 32, kDishColour);
+    PaintSprite(0, 64, 64, 8, kBalloonColour);  // the outline's top 8 rows
+    BalloonCell[1] = {4, 4, 0};                 // balloon at (128, 128)
+    CustomerSlot[1].state = Ordering;
+    DrawDish(plat::Window(), 128, 128);
+    EXPECT_EQ(WindowAt(140, 130), kBalloonColour);
+    EXPECT_EQ(WindowAt(140, 140), kDishColour);
+    EraseDish(plat::Window(), 128, 128);
+    EXPECT_EQ(WindowAt(140, 130), kBalloonColour);
+    EXPECT_EQ(WindowAt(140, 140), kBackground);
+    // The dish does not look at customers: it is drawn straight over one.
+    CustomerSlot[1].state = Waiting;
+    CustomerSlot[1].x = 128;
+    CustomerSlot[1].y = 192;
+    DrawDish(plat::Window(), 128, 192);
+    EXPECT_EQ(WindowAt(140, 200), kDishColour);
+}
+
+// ---- The transparency rule ----
+
+TEST_F(FloorTest, MaskedBlitIsOrWithTheBlackSheetThenAndWithTheWhiteSheet) {
+    struct Case {
+        uint32_t dest, black, white, result;
+    };
+    const Case cases[] = {
+        {0x123456, 0x000000, 0xFFFFFF, 0x123456},  // transparent: unchanged
+        {0x123456, 0xABCDEF, 0xABCDEF, 0xABCDEF},  // opaque: the sprite's colour
+        {0xFFFFFF, 0x000000, 0x000000, 0x000000},  // black opaque over white
+        {0x000000, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF},  // white opaque over black
+        {0x000000, 0x0000FF, 0x00FF00, 0x000000},  // OR first, then AND (the other order gives 0x0000FF)
+        {0x0F0F0F, 0x300000, 0xF0FFF0, 0x300F00},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        plat::Fill(BlackSheet, 8 * i, 600, 4, 4, c.black);
+        plat::Fill(WhiteSheet, 8 * i, 600, 4, 4, c.white);
+        plat::Fill(plat::Window(), 8 * i, 8, 4, 4, c.dest);
+        MaskedBlit(plat::Window(), 8 * i, 8, 4, 4, 8 * i, 600);
+        EXPECT_EQ(WindowAt(8 * i + 3, 11), c.result) << i;
+        EXPECT_EQ(WindowAt(8 * i + 4, 11), kMarker) << i;  // nothing outside the rectangle
+        ++i;
+    }
+}
+
+}  // namespace
