@@ -16,6 +16,11 @@ void DrawOrderBalloon(int x, int y, int side, int order);
 void DrawReactionBalloon(int x, int y, int side, int picture);
 void EraseBalloon(int x, int y);
 
+// The frame of a walker on token `tokenIndex` of `path` with its state clock `clock`: walking
+// frames by the way it moves (exit paths mirrored), the turning pose on "--", frame 14 at an exit
+// path's register, 0 otherwise. Shared with the special guest.
+int PathFrame(const char* path, int tokenIndex, int clock, bool exitPath);
+
 // The frame a customer shows on a "--" pause: from the tokens before and after it in `path`
-// (exit paths mirrored). Shared with the special guest.
+// (exit paths mirrored). Shared with the special guest. Paths are 100-byte path rows.
 int TurningFrame(const char* path, int tokenIndex, bool exitPath);

@@ -29,3 +29,8 @@ void RunSeatedStates(int i);
 
 // Reaching the seat at the end of the entry path: orders (or the bomb customer's bomb).
 void ReachSeat(int i);
+
+// Run by the exit walk when a customer has gone out of the door: once every customer of the day
+// has come and gone, the day ends (RequestDayEnd). After a hurried leaver a bomb still lying on
+// a table holds the end back (DayOverPending) until the throw that puts it out.
+void CheckDayOver(bool hurried);

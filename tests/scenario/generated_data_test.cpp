@@ -117,7 +117,8 @@ TEST(GeneratedData, TwinSheetsAgreeAndPlainPicturesAreOpaque) {
     ExpectTwins(6, 7, 512, 352);
     const plat::Surface cw = Picture(1), cb = Picture(2);
     ExpectOpaque(cw, cb, 0, 864, 1024, 288, "the two shop pictures");
-    ExpectOpaque(cw, cb, 32, 32, 120, 22, "the status digits and minus");
+    ExpectOpaque(cw, cb, 32, 32, 100, 22, "the status digits");
+    ExpectOpaque(cw, cb, 142, 32, 10, 22, "the status minus sign");
     ExpectOpaque(cw, cb, 640, 80, 32, 16, "the unhappy marks");
     ExpectOpaque(cw, cb, 576, 32, 32, 32, "the used shelf");
     const plat::Surface dw = Picture(6), db = Picture(7);
