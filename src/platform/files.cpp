@@ -1,7 +1,13 @@
 // Case-blind lookup of data files. The game upper-cases every name it asks for ("STORY.TXT")
 // because its home file system ignores case; here the data directory keeps its files under
 // their mixed-case names, so the last path component is matched without regard to ASCII case.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
+#include <algorithm>
 #include <system_error>
 
 #include "platform/platform.h"
@@ -38,6 +44,57 @@ std::string FindFileCaseless(const std::string& path) {
     }
     if (found.empty()) return path;
     return (p.parent_path().empty() ? fs::path(found) : p.parent_path() / found).string();
+}
+
+long ReplaceFileFailAfterBytes = -1;
+
+namespace {
+bool WriteAll(int fd, std::string_view bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        size_t chunk = bytes.size() - done;
+        if (ReplaceFileFailAfterBytes >= 0) {
+            if (done >= size_t(ReplaceFileFailAfterBytes)) {
+                errno = ENOSPC;
+                return false;
+            }
+            chunk = std::min(chunk, size_t(ReplaceFileFailAfterBytes) - done);
+        }
+        const ssize_t n = ::write(fd, bytes.data() + done, chunk);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += size_t(n);
+    }
+    return true;
+}
+}  // namespace
+
+bool ReplaceFileContents(const std::string& path, std::string_view bytes) {
+    namespace fs = std::filesystem;
+    const std::string fresh = path + ".new";
+    // A new file left by an earlier attempt that was cut off is of no use: start again. The
+    // exclusive, no-follow open makes sure the bytes go into a file of our own and nowhere else.
+    ::unlink(fresh.c_str());
+    const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(fresh.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        ::unlink(fresh.c_str());
+        return false;
+    }
+    // The rename itself is made lasting by flushing the directory that holds both names.
+    fs::path dir = fs::path(path).parent_path();
+    if (dir.empty()) dir = ".";
+    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
 }
 
 }  // namespace plat

@@ -83,6 +83,16 @@ Surface& Window();
 // should). Only the last component is matched; the directory must be spelled exactly.
 std::string FindFileCaseless(const std::string& path);
 
+// Replaces the file at `path` with `bytes` so that it is always either the old file or the new
+// one, whole: the bytes go to a new file beside it ("<path>.new"), are flushed to the disk, and
+// the new file is then renamed over the old one. Returns false (and leaves the old file as it
+// was) when any step fails.
+bool ReplaceFileContents(const std::string& path, std::string_view bytes);
+
+// Tests make a replacement fail part-way, as a full disk would: after this many bytes have been
+// written the write reports failure. -1 (the default) turns this off.
+extern long ReplaceFileFailAfterBytes;
+
 // ---- The machine --------------------------------------------------------------------------
 
 struct LocalTimeValue {

@@ -1,6 +1,89 @@
-// Not built yet: these operations arrive with the issue that builds them; until then they do nothing.
+// The saved game (see save_file.h).
+//
+// Saving replaces the file whole: the five lines go to a new file beside it, which is flushed and
+// then renamed over the old one, so a crash or a full disk in the middle of a save leaves the
+// previous save as it was instead of a torn or empty file. The file's name and lines are the
+// same as ever.
 #include "screens/save_file.h"
 
-void SaveGame() {}
-void ReadSaveFile() {}
-void LoadGame() {}
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "media/data_files.h"
+#include "platform/platform.h"
+#include "screens/day.h"
+#include "shell/game_state.h"
+#include "shell/scene.h"
+#include "shell/view.h"
+
+SavedGameRecord SavedGame;
+
+namespace {
+
+constexpr int SaveLineLimit = 256;  // lines of up to 255 characters
+
+// The line's leading decimal number: leading blanks, an optional sign, digits; no number gives
+// 0. A number too large for the field is held at the field's limit rather than wrapped.
+int32_t LeadingNumber(const char* line) {
+    const long long v = std::strtoll(line, nullptr, 10);
+    if (v > INT32_MAX) return INT32_MAX;
+    if (v < INT32_MIN) return INT32_MIN;
+    return int32_t(v);
+}
+
+}  // namespace
+
+void SaveGame() {
+    const plat::LocalTimeValue now = plat::LocalTime();
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%02d/%02d %02d:%02d", now.month, now.day, now.hour, now.minute);
+    const std::string text = std::to_string(G.CurrentDay) + "\n" + std::to_string(G.Score) + "\n" +
+                             std::to_string(G.UnhappyCount) + "\n" + std::to_string(G.UnhappyLimit) + "\n" + stamp +
+                             "\n";
+    char name[] = "SaveData.txt";
+    ResolveDataFileName(name);
+    if (!plat::ReplaceFileContents(plat::FindFileCaseless(ResolvedFileName), text)) {
+        plat::ShowMessage("FileOpenError[" + std::string(ResolvedFileName) + "]");
+        FatalShutdown();
+    }
+}
+
+void ReadSaveFile() {
+    std::FILE* file = OpenDataFile("SaveData.txt", "r");
+    char line[SaveLineLimit];
+    int32_t* const numbers[4] = {&SavedGame.day, &SavedGame.score, &SavedGame.unhappy, &SavedGame.limit};
+    for (int32_t* field : numbers) {
+        if (!ReadLine(file, line, SaveLineLimit)) {
+            plat::ShowMessage("FileReadError");
+            std::fclose(file);
+            return;
+        }
+        *field = LeadingNumber(line);
+    }
+    if (!ReadLine(file, line, SaveLineLimit)) {
+        plat::ShowMessage("FileReadError");
+        std::fclose(file);
+        return;
+    }
+    // The stamp is the line's first 11 characters; a line written by SaveGame is exactly that
+    // long before its line end. A shorter line keeps what it has, without its line end.
+    std::memset(SavedGame.stamp, 0, sizeof SavedGame.stamp);
+    std::strncpy(SavedGame.stamp, line, 11);
+    for (char& c : SavedGame.stamp) {
+        if (c == '\n' || c == '\r') c = '\0';
+    }
+    std::fclose(file);
+}
+
+void LoadGame() {
+    ClearPhaseFlags();
+    ReadSaveFile();
+    G.CurrentDay = SavedGame.day;
+    G.Score = SavedGame.score;
+    G.UnhappyCount = SavedGame.unhappy;
+    G.UnhappyLimit = SavedGame.limit;
+    StartDay(G.CurrentDay);
+}

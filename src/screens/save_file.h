@@ -1,11 +1,25 @@
-// The one saved game, "SaveData.txt".
+// The one saved game, "SaveData.txt": five text lines (day, score, unhappy count, unhappy limit,
+// the time stamp "%m/%d %H:%M"), read by the pause menu every time it is drawn.
 #pragma once
 
-// Writes the saved game from the current one.
+#include <cstdint>
+
+// The saved game as last read from the file; changed only by ReadSaveFile.
+struct SavedGameRecord {
+    int32_t day = 0;
+    int32_t score = 0;
+    int32_t unhappy = 0;
+    int32_t limit = 0;
+    char stamp[12] = {};
+};
+extern SavedGameRecord SavedGame;
+
+// Writes the saved game from the current one. Called by the pause menu's SAVE DATA item.
 void SaveGame();
 
-// Reads the file into the saved values (used by the pause menu and LoadGame).
+// Reads the file into SavedGame (used by the pause menu's drawing and LoadGame). A file that
+// cannot be opened ends the program; a short one shows "FileReadError" and keeps what it read.
 void ReadSaveFile();
 
-// Restores the saved game and starts its day.
+// Restores the saved game and starts its day from the day card. The pause menu's LOAD DATA item.
 void LoadGame();

@@ -12,6 +12,8 @@
 #include "screens/day.h"
 #include "screens/game_over.h"
 #include "screens/title.h"
+#include "screens/save_file.h"
+#include "screens/ending.h"
 #include <cstring>
 #include "media/data_files.h"
 #include "media/pictures.h"
@@ -52,6 +54,8 @@ void ResetProgramState() {
     DayScreens = DayScreensRecord{};
     AttractSprite = AttractSpriteRecord{};
     StoryCounter = 0;
+    SavedGame = SavedGameRecord{};
+    EndingCounter = 0;
     ExplosionCounter = 0;
     GameOverCounter = 0;
     plat::Fill(plat::Window(), 0, 0, plat::kClientWidth, plat::kClientHeight, 0);

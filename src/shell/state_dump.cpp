@@ -17,6 +17,8 @@
 #include "screens/day.h"
 #include "screens/game_over.h"
 #include "screens/title.h"
+#include "screens/save_file.h"
+#include "screens/ending.h"
 #include "media/data_files.h"
 #include "media/pictures.h"
 #include "shell/game_state.h"
@@ -213,6 +215,12 @@ std::string DumpState() {
     w.Field("AttractSprite.dx", AttractSprite.dx);
     w.Field("AttractSprite.passes", AttractSprite.passes);
     w.Field("StoryCounter", StoryCounter);
+    w.Field("SavedGame.day", SavedGame.day);
+    w.Field("SavedGame.score", SavedGame.score);
+    w.Field("SavedGame.unhappy", SavedGame.unhappy);
+    w.Field("SavedGame.limit", SavedGame.limit);
+    w.Text("SavedGame.stamp", SavedGame.stamp);
+    w.Field("EndingCounter", EndingCounter);
     w.Field("ExplosionCounter", ExplosionCounter);
     w.Field("GameOverCounter", GameOverCounter);
     w.Field("RandomState", RandomState);
