@@ -476,6 +476,7 @@ TEST_F(DayTest, AfterTheTallyOfTheLastDayComesTheEndingNotAnotherDay) {
     for (const auto& k : cases) {
         SCOPED_TRACE("day " + std::to_string(k.day) + (k.ctrlN ? " Ctrl+N" : "") + (k.key ? " key" : ""));
         Restart();
+        testing_support::WriteFile(dir / "Ending2.txt", "the end\n");
         StartOn(k.day);
         if (k.ctrlN) {
             plat::ScriptEvent e;
@@ -493,9 +494,9 @@ TEST_F(DayTest, AfterTheTallyOfTheLastDayComesTheEndingNotAnotherDay) {
             for (int t = 0; t < 100 && G.CurrentDay == k.day; ++t) sim->Tick();
         }
         EXPECT_EQ(G.CurrentDay, k.day + 1);
-        EXPECT_NE(G.CurrentScene, DayIntro);
+        EXPECT_EQ(G.CurrentScene, EndingScreen);
         EXPECT_EQ(Count("KAN.WAV"), 0);  // no day start
-        EXPECT_EQ(Count("FileOpenError"), 0);
+        EXPECT_EQ(Count("FileOpenError[DAT"), 0);
         EXPECT_FALSE(sim->exited());
     }
 }

@@ -27,6 +27,7 @@ class InputTest : public ::testing::Test {
 protected:
     void SetUp() override {
         testing_support::MakeSoundFiles(dir.path());
+        testing_support::WriteFile(dir / "SaveData.txt", "1\n0\n0\n5\n08/01 00:00\n");  // read by the pause menu
         sim = std::make_unique<Simulation>(dir.path());
         sim->Start();
         log().clear();
