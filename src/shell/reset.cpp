@@ -11,6 +11,7 @@
 #include "customers/seating.h"
 #include "screens/day.h"
 #include "screens/game_over.h"
+#include "screens/melon.h"
 #include "screens/title.h"
 #include "screens/save_file.h"
 #include "screens/ending.h"
@@ -58,5 +59,11 @@ void ResetProgramState() {
     EndingCounter = 0;
     ExplosionCounter = 0;
     GameOverCounter = 0;
+    MelonTitleCounter = 0;
+    MelonClock = 0;
+    for (int32_t& prize : MelonPrizes) prize = 0;
+    MelonResult = 999;
+    Splitter = SplitterRecord{};
+    MelonOnlooker = 0;
     plat::Fill(plat::Window(), 0, 0, plat::kClientWidth, plat::kClientHeight, 0);
 }

@@ -16,6 +16,7 @@
 #include "platform/platform.h"
 #include "screens/day.h"
 #include "screens/game_over.h"
+#include "screens/melon.h"
 #include "screens/title.h"
 #include "screens/save_file.h"
 #include "screens/ending.h"
@@ -223,6 +224,13 @@ std::string DumpState() {
     w.Field("EndingCounter", EndingCounter);
     w.Field("ExplosionCounter", ExplosionCounter);
     w.Field("GameOverCounter", GameOverCounter);
+    w.Field("MelonTitleCounter", MelonTitleCounter);
+    w.Field("MelonClock", MelonClock);
+    for (int j = 0; j < 3; ++j) w.Field(Indexed("MelonPrizes", j, ""), MelonPrizes[j]);
+    w.Field("MelonResult", MelonResult);
+    w.Field("Splitter.x", Splitter.x);
+    w.Field("Splitter.y", Splitter.y);
+    w.Field("MelonOnlooker", MelonOnlooker);
     w.Field("RandomState", RandomState);
     return w.str();
 }
