@@ -1,9 +1,11 @@
 // main() of the game on the real window: reads the command line, makes the data directory the
-// working directory, opens the SDL window and hands the game's view to the loop.
+// working directory, chooses where the saved game is kept, opens the SDL window and hands the
+// game's view to the loop.
 //
 // This is the one place where the platform layer and the game meet: the view's handlers (the
 // paint, the tick, keys, commands, mouse, activation and the orderly end) are wired into
 // plat::ViewHandlers here, so nothing under src/platform needs a game header.
+#include <pwd.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,8 +17,11 @@
 #include <string_view>
 #include <system_error>
 
+#include "media/data_files.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
+#include "save_directory.h"
+#include "shell/game_state.h"
 #include "shell/input.h"
 #include "shell/scene.h"
 #include "shell/view.h"
@@ -29,6 +34,13 @@ namespace {
 
 constexpr int kMaxScale = 16;
 
+// The installed data directory, as the build was told to install it.
+#ifdef KELPO_INSTALL_DATA_DIR
+constexpr const char* kInstalledData = KELPO_INSTALL_DATA_DIR;
+#else
+constexpr const char* kInstalledData = "/usr/local/share/kelpo/data";
+#endif
+
 void PrintHelp() {
     std::printf(
         "Usage: kelpo [--data DIR] [--scale N] [--mute] [--record FILE]\n"
@@ -37,8 +49,7 @@ void PrintHelp() {
         "Run the noodle shop through the days of one August.\n"
         "\n"
         "Options:\n"
-        "  --data DIR     read the game's files from DIR (default: the build's data\n"
-        "                 directory when it exists, else the current directory)\n"
+        "  --data DIR     read the game's files from DIR\n"
         "  --scale N      show every game pixel as N x N screen pixels, 1 to %d\n"
         "                 (default: the largest that fits the desktop)\n"
         "  --mute         play without sound\n"
@@ -46,23 +57,46 @@ void PrintHelp() {
         "                 change the game receives to FILE, one a line, for replays\n"
         "  --help         show this text and exit\n"
         "  --version      show the version and exit\n"
+        "  (--name=VALUE is the same as --name VALUE)\n"
         "\n"
         "Keys:\n"
-        "  Left, Right    walk along the counter; in menus, move the highlight\n"
+        "  Left, Right    walk along the counter (the first press turns); in menus,\n"
+        "                 move the highlight\n"
         "  Up, Down       turn toward the kitchen counter or the tables; in menus, move\n"
         "                 the highlight\n"
-        "  Space          take a bowl, add toppings, hold to charge and release to throw;\n"
-        "                 in menus, choose\n"
+        "  Space          take a bowl, add toppings, hold to charge and release to throw,\n"
+        "                 spray the cockroach; in menus, choose; skip a screen\n"
         "  Enter          choose a menu item, skip a screen\n"
-        "  Esc            pause menu during play; skip a screen elsewhere\n"
-        "  Left button    choose a menu item; during play, make a waiting customer\n"
-        "                 show their order again\n"
+        "  Esc            during play, the pause menu (return, load, save, help, exit);\n"
+        "                 in the pause menu, back to play; elsewhere, skip a screen\n"
+        "  Left button    choose a menu item, skip a screen; during play, make a waiting\n"
+        "                 customer show their order again\n"
         "  Right button   as Esc\n"
         "  Ctrl+C         in the pause menu: quit at once\n"
         "  Ctrl+N         make the current day the last one\n"
         "  Ctrl+G         bring out the cockroach often, until the next day\n"
-        "  Alt+Enter, F11 switch between window and fullscreen\n",
-        kMaxScale);
+        "  Alt+Enter, F11 switch between window and fullscreen\n"
+        "\n"
+        "Files:\n"
+        "  The data directory is the first of: --data DIR; the build's data directory\n"
+        "  when this is the game the build wrote; %s;\n"
+        "  the current directory.\n"
+        "  The saved game is SaveData.txt in the data directory. When the data\n"
+        "  directory is not writable it is kept in $XDG_DATA_HOME/kelpo instead\n"
+        "  (~/.local/share/kelpo when XDG_DATA_HOME is not set), where the shipped\n"
+        "  SaveData.txt is copied the first time; a save there is never overwritten.\n"
+        "\n"
+        "Environment:\n"
+        "  XDG_DATA_HOME   where the user's data directory is (default ~/.local/share)\n"
+        "  SDL_AUDIODRIVER the sound driver (dummy: no sound device at all)\n"
+        "  SDL_VIDEODRIVER the window system (x11, wayland); the game runs without a\n"
+        "                  display (dummy, offscreen) only when that is named here\n"
+        "  SDL_SOUNDFONTS  the soundfont for the tunes (default: the first of\n"
+        "                  /usr/share/sounds/sf2/default-GM.sf2 and TimGM6mb.sf2 there)\n"
+        "\n"
+        "Exit status: 0 when the game ends (also after one of its own error messages),\n"
+        "1 when it cannot start (no data directory, no window), 2 for a bad command line.\n",
+        kMaxScale, kInstalledData);
 }
 
 [[noreturn]] void BadUsage(const std::string& message) {
@@ -140,14 +174,53 @@ CommandLine ParseCommandLine(int argc, char** argv) {
     return line;
 }
 
-// --data DIR, else the build's data directory when it is there, else the current directory.
+// Whether this program is the one the build wrote, rather than an installed copy of it. Where
+// the program cannot find its own file, the build's data directory being there is taken as yes.
+bool RunningFromBuildTree() {
+#if defined(KELPO_BUILD_DATA_DIR) && defined(KELPO_BUILD_DIR)
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return fs::is_directory(KELPO_BUILD_DATA_DIR, ec);
+    return fs::equivalent(self.parent_path(), KELPO_BUILD_DIR, ec);
+#else
+    return false;
+#endif
+}
+
+// --data DIR, else the build's data directory when running from the build tree, else the
+// installed data directory when it is there, else the current directory.
 std::string ChooseDataDirectory(const std::string& given) {
     if (!given.empty()) return given;
-#ifdef KELPO_BUILD_DATA_DIR
     std::error_code ec;
-    if (std::filesystem::is_directory(KELPO_BUILD_DATA_DIR, ec)) return KELPO_BUILD_DATA_DIR;
+#ifdef KELPO_BUILD_DATA_DIR
+    if (RunningFromBuildTree() && std::filesystem::is_directory(KELPO_BUILD_DATA_DIR, ec)) return KELPO_BUILD_DATA_DIR;
 #endif
+    if (std::filesystem::is_directory(kInstalledData, ec)) return kInstalledData;
     return ".";
+}
+
+// $HOME, else the home directory of the user's account.
+const char* HomeDirectory() {
+    const char* home = std::getenv("HOME");
+    if (home && home[0] != '\0') return home;
+    const passwd* account = getpwuid(getuid());
+    return account ? account->pw_dir : nullptr;
+}
+
+// Called with the data directory as the working directory: keeps the save there when it is
+// writable, else in the user's data directory (see save_directory.h), and tells the player so.
+void SetSaveDirectory() {
+    char name[] = "SaveData.txt";
+    ResolveDataFileName(name);  // the name the game will save under ("SAVEDATA.TXT")
+    std::error_code ec;
+    std::string here = std::filesystem::current_path(ec).string();
+    if (ec) here = ".";
+    const bool writable = access(".", W_OK) == 0;
+    const SaveDirectoryChoice choice =
+        ChooseSaveDirectory(here, writable, std::getenv("XDG_DATA_HOME"), HomeDirectory(), ResolvedFileName);
+    if (!choice.note.empty()) std::fprintf(stderr, "%s\n", choice.note.c_str());
+    G.SaveDirectory = choice.directory;
 }
 
 }  // namespace
@@ -169,6 +242,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kelpo: cannot use the data directory %s: %s\n", dataDir.c_str(), std::strerror(errno));
         return 1;
     }
+    SetSaveDirectory();
 
     static sdl::SdlBackend backend;
     std::string error;

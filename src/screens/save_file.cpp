@@ -4,6 +4,9 @@
 // then renamed over the old one, so a crash or a full disk in the middle of a save leaves the
 // previous save as it was instead of a torn or empty file. The file's name and lines are the
 // same as ever.
+//
+// The file lives in G.SaveDirectory: the working directory (the data directory) unless main()
+// found that one read-only and chose the player's own data directory instead.
 #include "screens/save_file.h"
 
 #include <cstdint>
@@ -34,6 +37,9 @@ int32_t LeadingNumber(const char* line) {
     return int32_t(v);
 }
 
+// The save file to open, for the name ResolveDataFileName has just put into ResolvedFileName.
+std::string SaveFilePath() { return plat::FindFileCaseless(G.SaveDirectory + ResolvedFileName); }
+
 }  // namespace
 
 void SaveGame() {
@@ -45,14 +51,21 @@ void SaveGame() {
                              "\n";
     char name[] = "SaveData.txt";
     ResolveDataFileName(name);
-    if (!plat::ReplaceFileContents(plat::FindFileCaseless(ResolvedFileName), text)) {
+    if (!plat::ReplaceFileContents(SaveFilePath(), text)) {
         plat::ShowMessage("FileOpenError[" + std::string(ResolvedFileName) + "]");
         FatalShutdown();
     }
 }
 
 void ReadSaveFile() {
-    std::FILE* file = OpenDataFile("SaveData.txt", "r");
+    // Opened as OpenDataFile opens a data file, but in the save's own directory.
+    char name[] = "SaveData.txt";
+    ResolveDataFileName(name);
+    std::FILE* file = std::fopen(SaveFilePath().c_str(), "r");
+    if (!file) {
+        plat::ShowMessage("FileOpenError[" + std::string(ResolvedFileName) + "]");
+        FatalShutdown();
+    }
     char line[SaveLineLimit];
     int32_t* const numbers[4] = {&SavedGame.day, &SavedGame.score, &SavedGame.unhappy, &SavedGame.limit};
     for (int32_t* field : numbers) {

@@ -65,6 +65,10 @@ struct GameState {
 
     // Start-up and the view. DataDirectory is the working directory with a '/' at the end.
     std::string DataDirectory;
+    // Where "SaveData.txt" is read and written, with a '/' at the end; empty: the working
+    // directory. Set by main() before the view is constructed when the data directory is not
+    // writable.
+    std::string SaveDirectory;
     int32_t FirstPaint = 0;
 
     // Pictures: the set loaded into the picture slots, and the slot realised last.

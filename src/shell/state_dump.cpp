@@ -63,6 +63,7 @@ std::string DumpState() {
     w.Field("LastDay", G.LastDay);
     w.Field("CockroachOdds", G.CockroachOdds);
     w.Text("DataDirectory", G.DataDirectory);
+    w.Text("SaveDirectory", G.SaveDirectory);
     w.Field("FirstPaint", G.FirstPaint);
     w.Field("LoadedSet", G.LoadedSet);
     w.Field("CurrentSlot", G.CurrentSlot);

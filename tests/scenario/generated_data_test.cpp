@@ -199,6 +199,14 @@ TEST(GeneratedData, SoundsAndTunesHaveTheirFileHeaders) {
     }
 }
 
+TEST(GeneratedData, TheGeneratorNeverOverwritesThePlayersSave) {
+    testing_support::TempDir dir;
+    testing_support::WriteFile(dir / "SaveData.txt", "12\n86500\n2\n5\n08/15 21:05\n");
+    ASSERT_EQ(std::system((std::string(KELPO_ASSETGEN) + " " + dir.path()).c_str()), 0);
+    EXPECT_EQ(ReadFile(dir / "SaveData.txt"), "12\n86500\n2\n5\n08/15 21:05\n");
+    EXPECT_TRUE(fs::exists(dir / "Dat1.dat"));
+}
+
 TEST(GeneratedData, TheGeneratorWritesTheSameBytesOnEveryRun) {
     testing_support::TempDir a, b;
     ASSERT_EQ(std::system((std::string(KELPO_ASSETGEN) + " " + a.path()).c_str()), 0);
@@ -207,7 +215,10 @@ TEST(GeneratedData, TheGeneratorWritesTheSameBytesOnEveryRun) {
     for (const auto& entry : fs::directory_iterator(a.path())) {
         const std::string name = entry.path().filename().string();
         EXPECT_EQ(ReadFile(a / name), ReadFile(b / name)) << name;
-        EXPECT_EQ(ReadFile(a / name), ReadFile(kData + "/" + name)) << name << " differs from the build's data";
+        // The save file of the build's data directory is the player's once they have played.
+        if (name != "SaveData.txt") {
+            EXPECT_EQ(ReadFile(a / name), ReadFile(kData + "/" + name)) << name << " differs from the build's data";
+        }
         ++files;
     }
     EXPECT_GE(files, 73u);

@@ -16,4 +16,8 @@ void WriteDays(const std::string& dir);          // "Dat1.dat" .. "Dat31.dat"
 void WriteTexts(const std::string& dir);         // "Story.txt", "Ending1.txt", "Ending2.txt", "SaveData.txt",
                                                  // "ReadMe.txt", "Kelpo.html"
 
+// The desktop icon, not part of the data directory: "kelpo-32.png", "kelpo-64.png",
+// "kelpo-128.png", "kelpo-256.png" (the size in pixels, square), for the build to install.
+void WriteIcons(const std::string& dir);
+
 }  // namespace assetgen

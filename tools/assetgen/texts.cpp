@@ -6,8 +6,10 @@
 // the height wide). A text that breaks a rule stops the generator with the file and line named,
 // rather than writing a file the game would show cut off.
 #include <cstdio>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "assetgen.h"
@@ -82,8 +84,12 @@ void WriteTexts(const std::string& dir) {
     WriteScrollText(dir, "Ending2.txt", texts::OtherEndingText(), 72);
 
     // A fresh install: day 1, no money, no unhappy customers, the usual limit of five, and a stamp
-    // for the pause menu's LOAD DATA line.
-    WriteCp932Lines(dir, "SaveData.txt", {"1", "0", "0", "5", "08/01 00:00"});
+    // for the pause menu's LOAD DATA line. A save file already in the directory is the player's
+    // (the game is played from the build's data directory): the generator never overwrites it.
+    std::error_code ec;
+    if (!std::filesystem::exists(dir + "/SaveData.txt", ec)) {
+        WriteCp932Lines(dir, "SaveData.txt", {"1", "0", "0", "5", "08/01 00:00"});
+    }
 
     WriteCp932Lines(dir, "ReadMe.txt", texts::ReadMeLines());
     WriteBytes(dir + "/Kelpo.html", texts::HelpPage());
