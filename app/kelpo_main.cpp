@@ -24,6 +24,7 @@
 #include "shell/game_state.h"
 #include "shell/input.h"
 #include "shell/scene.h"
+#include "shell/state_dump.h"
 #include "shell/view.h"
 
 #ifndef KELPO_VERSION
@@ -223,6 +224,27 @@ void SetSaveDirectory() {
     G.SaveDirectory = choice.directory;
 }
 
+// With --record FILE, the desktop's request to end (the close button, SIGTERM) also writes the
+// game's state dump to FILE.state, headed by the number of ticks run: the simulator replaying
+// FILE for that many ticks must reach the same state (the end-to-end test checks it).
+std::string gRecordPath;
+long gTicks = 0;
+
+void CountedTick() {
+    ++gTicks;
+    OnTick();
+}
+
+void Quit() {
+    if (!gRecordPath.empty()) {
+        if (std::FILE* f = std::fopen((gRecordPath + ".state").c_str(), "w")) {
+            std::fprintf(f, "# after tick %ld\n%s", gTicks, DumpState().c_str());
+            std::fclose(f);
+        }
+    }
+    FatalShutdown();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -256,8 +278,9 @@ int main(int argc, char** argv) {
     ConstructView();
 
     plat::ViewHandlers handlers;
+    gRecordPath = line.options.recordPath;
     handlers.paint = PaintView;
-    handlers.timer = OnTick;
+    handlers.timer = CountedTick;
     handlers.keyDown = OnKeyDown;
     handlers.keyUp = OnKeyUp;
     handlers.command = OnCommand;
@@ -265,6 +288,6 @@ int main(int argc, char** argv) {
     handlers.leftButton = OnLeftButton;
     handlers.rightButton = OnRightButton;
     handlers.activate = ActivateView;
-    handlers.quit = FatalShutdown;
+    handlers.quit = Quit;
     backend.Run(handlers);
 }

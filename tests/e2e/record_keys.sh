@@ -166,4 +166,17 @@ awk '$1 < last { exit 1 } { last = $1 }' "$RECORD" || fail "the tick counts of t
 # The first ticks ran before the keys: the Esc command came after tick 0.
 awk '$2 == "command" && $3 == 32771 { exit ($1 > 0) ? 0 : 1 }' "$RECORD" || fail "no tick ran before Esc"
 
-echo "record_keys: ok ($(wc -l <"$RECORD") events recorded)"
+# ---- The replay: the simulator, given the recording, reaches the state the real game ended in.
+STATE=$RECORD.state
+[ -s "$STATE" ] || fail "the game wrote no state dump at its end"
+ticks=$(sed -n '1s/^# after tick \([0-9][0-9]*\)$/\1/p' "$STATE")
+[ -n "$ticks" ] || fail "the state dump does not say after which tick it was taken"
+SIM=$(dirname "$KELPO")/kelpo-sim
+timeout 60 "$SIM" --data "$DATA_USED" --script "$RECORD" --ticks "$ticks" --state "$ticks:$WORK/replayed.state" \
+    || fail "the simulator could not replay the recording"
+if ! diff <(tail -n +2 "$STATE") "$WORK/replayed.state" >"$WORK/state.diff"; then
+    head -40 "$WORK/state.diff" >&2
+    fail "the replay of the recording did not reach the real game's state"
+fi
+
+echo "record_keys: ok ($(wc -l <"$RECORD") events recorded, replayed to the same state after $ticks ticks)"
