@@ -48,15 +48,6 @@ protected:
         ResetCook();
     }
 
-    // Whether the other module's PayIn takes money yet: one yen in and out again.
-    static bool PayInBuilt() {
-        const int score = G.Score, takings = G.DayTakings;
-        PayIn(1);
-        const bool built = G.Score == score + 1;
-        G.Score = score;
-        G.DayTakings = takings;
-        return built;
-    }
 
     testing_support::TempDir dir;
     std::unique_ptr<Simulation> sim;
@@ -150,25 +141,20 @@ class ReactionTest : public CookTest, public ::testing::WithParamInterface<React
 
 TEST_P(ReactionTest, TheBalloonIsDrawnOnTheFirstTickAndRemovedOnTheTwentyFirst) {
     const ReactionCase c = GetParam();
-    const bool payInBuilt = PayInBuilt();
     const int score = G.Score;
     CookSignal(c.signal);
     EXPECT_EQ(Cook.state, c.state);
     EXPECT_EQ(Cook.balloonTimer, 0);
     CookTick();
     EXPECT_EQ(WindowAt(200, 10), c.balloon);  // at (cook x + 32, 0)
-    if (payInBuilt) {
-        EXPECT_EQ(G.Score, score + c.amount);
-    }
+    EXPECT_EQ(G.Score, score + c.amount);
     for (int t = 2; t <= 20; ++t) CookTick();
     EXPECT_EQ(WindowAt(200, 10), c.balloon);
     EXPECT_EQ(Cook.state, c.state);
     CookTick();
     EXPECT_EQ(WindowAt(200, 10), kBackground);
     EXPECT_EQ(Cook.state, CookIdle);
-    if (payInBuilt) {
-        EXPECT_EQ(G.Score, score + c.amount);  // taken once
-    }
+    EXPECT_EQ(G.Score, score + c.amount);  // taken once
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, ReactionTest,

@@ -39,17 +39,6 @@ void PaintSprite(int sx, int sy, int w, int h, uint32_t colour) {
 
 uint32_t WindowAt(int x, int y) { return plat::Window().At(x, y); }
 
-// Whether a picture operation of another module draws anything yet: it is run onto a scratch
-// copy of the window, which is then put back.
-template <class F> bool DrawsSomething(F&& draw) {
-    plat::Surface saved = plat::Window();
-    plat::Fill(plat::Window(), 0, 0, plat::kClientWidth, plat::kClientHeight, kMarker);
-    const plat::Surface before = plat::Window();
-    draw(plat::Window());
-    const bool changed = plat::Window().pixels != before.pixels;
-    plat::Window() = saved;
-    return changed;
-}
 
 class FloorTest : public ::testing::Test {
 protected:
@@ -262,11 +251,7 @@ TEST_F(FloorTest, RecomposeCellStacksBackgroundPlayerCustomersGuestAndBalloonsOn
     SpecialGuest.guestSeat = 5;
     PaintSprite(0, 23 * 32, 32 * 30, 32, kGuestColour);  // every frame of guest 1
 
-    // The customers' and the guest's pictures belong to their own modules; the layers that are
-    // not drawn yet are left out of what is expected.
-    const bool customersDrawn = DrawsSomething([](plat::Surface& s) { DrawCustomerSprite(s, 0, 192, 56); });
-    const bool guestDrawn = DrawsSomething([](plat::Surface& s) { DrawGuestSprite(s, 192, 56); });
-    const uint32_t top = guestDrawn ? kGuestColour : customersDrawn ? kCustomerColour : kPlayerColour;
+    const uint32_t top = kGuestColour;  // the guest is drawn over the player and the customers
 
     RecomposeCell(plat::Window(), 192, 56);
     EXPECT_EQ(WindowAt(200, 58), top);             // above the balloon
@@ -317,10 +302,9 @@ TEST_F(FloorTest, ARebuiltCellLosesTheDishAndThePestsUnlessThePestsAreAskedFor) 
     Cockroach.x = 128;
     Cockroach.y = 160;
     Cockroach.timer = 0;
-    const bool pestDrawn = DrawsSomething([](plat::Surface& s) { DrawCockroachSprite(s, 128, 160); });
     DrawDish(plat::Window(), 128, 160);
     RecomposeCellWithPests(plat::Window(), 128, 160);
-    EXPECT_EQ(WindowAt(140, 170), pestDrawn ? kPestColour : kBackground);  // never the dish
+    EXPECT_EQ(WindowAt(140, 170), kPestColour);  // the cockroach, never the dish
     RecomposeCell(plat::Window(), 128, 160);
     EXPECT_EQ(WindowAt(140, 170), kBackground);
 
@@ -328,12 +312,8 @@ TEST_F(FloorTest, ARebuiltCellLosesTheDishAndThePestsUnlessThePestsAreAskedFor) 
     SprayCloud[1].x = 128;
     SprayCloud[1].y = 152;
     Cockroach.state = 0;
-    const bool sprayDrawn = DrawsSomething([](plat::Surface& s) { DrawSpraySprite(s, 128, 152); });
     RecomposeCellWithPests(plat::Window(), 128, 160);
-    EXPECT_EQ(WindowAt(140, 170), sprayDrawn ? kPestColour : kBackground);
-    if (!pestDrawn || !sprayDrawn) {
-        GTEST_LOG_(INFO) << "the cockroach's pictures are not drawn yet; only the dish's loss was checked";
-    }
+    EXPECT_EQ(WindowAt(140, 170), kPestColour);  // the spray cloud
 }
 
 TEST_F(FloorTest, AnOrderBalloonStaysOnTopAfterTheCustomersCellIsRebuilt) {

@@ -327,7 +327,7 @@ TEST_F(ThrowingTest, ANewBombMakesTheOlderOneCountTwiceInThatTick) {
     BombSlot[1].armed = 1;
     BombSlot[1].fuse = 40;
     PlaceBomb(4);
-    if (BombSlot[4].armed == 0) GTEST_SKIP() << "PlaceBomb is not built yet";
+    ASSERT_EQ(BombSlot[4].armed, 1);
     BombTick();  // the phase's own count in the same tick
     EXPECT_EQ(BombSlot[1].fuse, 42);
     EXPECT_EQ(BombSlot[4].fuse, 2);
@@ -357,11 +357,7 @@ TEST_F(ThrowingTest, ARestingDishIsLostAtTheEndOfTheTwentySixthTickAfterItStoppe
 TEST_F(ThrowingTest, PuttingOutTheLastBombEndsAPendingDay) {
     // RequestDayEnd sends the day's guest in; the guest's state shows that it was called.
     DayData.guest = 1;
-    SpecialGuest.guestState = GuestNone;
-    RequestDayEnd();
-    const bool dayEndBuilt = SpecialGuest.guestState == GuestArriving;
     SpecialGuest = SpecialGuestRecord{};
-    if (!dayEndBuilt) GTEST_SKIP() << "RequestDayEnd is not built yet";
 
     DayOverPending = 1;
     BombSlot[1].armed = 1;  // table (4, 4), on the player's column
