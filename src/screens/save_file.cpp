@@ -29,11 +29,14 @@ namespace {
 constexpr int SaveLineLimit = 256;  // lines of up to 255 characters
 
 // The line's leading decimal number: leading blanks, an optional sign, digits; no number gives
-// 0. A number too large for the field is held at the field's limit rather than wrapped.
+// 0. A hand-edited file may hold any number: it is held to a billion either way, far beyond any
+// score a month can make, so that the money and strike counters it restores can go on counting
+// through a whole game without overflowing.
+constexpr long long SavedNumberLimit = 1000000000;
 int32_t LeadingNumber(const char* line) {
     const long long v = std::strtoll(line, nullptr, 10);
-    if (v > INT32_MAX) return INT32_MAX;
-    if (v < INT32_MIN) return INT32_MIN;
+    if (v > SavedNumberLimit) return int32_t(SavedNumberLimit);
+    if (v < -SavedNumberLimit) return int32_t(-SavedNumberLimit);
     return int32_t(v);
 }
 
@@ -84,9 +87,8 @@ void ReadSaveFile() {
     // The stamp is the line's first 11 characters; a line written by SaveGame is exactly that
     // long before its line end. A shorter line keeps what it has, without its line end.
     std::memset(SavedGame.stamp, 0, sizeof SavedGame.stamp);
-    std::strncpy(SavedGame.stamp, line, 11);
-    for (char& c : SavedGame.stamp) {
-        if (c == '\n' || c == '\r') c = '\0';
+    for (size_t i = 0; i < 11 && line[i] != '\0' && line[i] != '\n' && line[i] != '\r'; ++i) {
+        SavedGame.stamp[i] = line[i];
     }
     std::fclose(file);
 }

@@ -167,6 +167,23 @@ TEST_F(PauseSaveTest, AThreeLineSaveKeepsTheEarlierLimitAndZeroEndsTheGameAtTheF
     EXPECT_EQ(G.CurrentScene, GameOver);
 }
 
+TEST_F(PauseSaveTest, AnEditedSaveWithHugeNumbersLoadsAndPlaysOnWithoutOverflow) {
+    WriteFile(dir / "SaveData.txt", "3\n99999999999\n-99999999999\n2147483647\n08/31 23:59\n");
+    StartDay(3);
+    Esc();
+    Key(plat::vk::Down);
+    Key(plat::vk::Return);
+    EXPECT_EQ(G.Score, 1000000000);
+    EXPECT_EQ(G.UnhappyCount, -1000000000);
+    EXPECT_EQ(G.UnhappyLimit, 1000000000);
+    RunTo(sim->ticks() + kShopOpens + 1);
+    ASSERT_EQ(G.CurrentScene, ShopPlay);
+    PayIn(5000);  // an overflow here would stop the sanitizer run
+    AddUnhappy();
+    EXPECT_EQ(G.Score, 1000005000);
+    EXPECT_EQ(G.CurrentScene, ShopPlay);
+}
+
 TEST_F(PauseSaveTest, ALongStampLineShowsOnlyItsFirstElevenCharacters) {
     WriteFile(dir / "SaveData.txt", "7\n0\n0\n5\n08/31 23:59 and a lot more on the line\n");
     StartDay(3);
