@@ -1,0 +1,257 @@
+#!/usr/bin/env bash
+# End-to-end checks of the real game where the machine is unfriendly: no display, no audio
+# device (a driver that fails, or none chosen), no soundfont for the tunes, broken sound files
+# under a real mixer, and a data directory whose path has blanks and non-ASCII letters. In each
+# the game shows its title (or, without a display, says why it cannot and exits 1), shows no
+# message box, ends cleanly on SIGTERM and leaves the save whole. The odd directory is also
+# played headless with kelpo-sim, and a game is saved there by the real window.
+#
+#   bash environments.sh KELPO_BINARY DATA_DIR
+#
+# Run by ctest (label e2e). Works on a copy of DATA_DIR; every wait has a timeout.
+set -u
+
+if [ $# -ne 2 ]; then
+    echo "usage: bash environments.sh KELPO_BINARY DATA_DIR" >&2
+    exit 2
+fi
+KELPO=$1
+DATA=$2
+SIM=$(dirname "$KELPO")/kelpo-sim
+
+fail() {
+    echo "environments: FAIL: $*" >&2
+    exit 1
+}
+note() { echo "environments: $*"; }
+
+# A whole save: five lines, the four numbers and the stamp "MM/DD HH:MM".
+whole_save() {
+    [ "$(wc -l <"$1")" -eq 5 ] || return 1
+    awk 'NR <= 4 && !/^-?[0-9]+\r?$/ { bad = 1 } NR == 5 && !/^[0-9][0-9]\/[0-9][0-9] [0-9][0-9]:[0-9][0-9]\r?$/ { bad = 1 }
+         END { exit bad }' "$1"
+}
+
+# ---- Outside Xvfb. ----------------------------------------------------------------------------
+if [ -z "${KELPO_E2E_INSIDE_XVFB:-}" ]; then
+    for tool in xvfb-run xauth xdotool import identify convert timeout; do
+        command -v "$tool" >/dev/null 2>&1 || fail "$tool is not installed (xvfb, xauth, xdotool, imagemagick)"
+    done
+    [ -x "$KELPO" ] || fail "no kelpo binary at $KELPO"
+    [ -f "$DATA/Demo.bmp" ] && [ -f "$DATA/SaveData.txt" ] || fail "no generated data directory at $DATA"
+    WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelpo-env.XXXXXX") || fail "cannot make a scratch directory"
+    trap 'rm -rf "$WORK"' EXIT
+
+    # No display: a clear message and exit status 1, the save untouched.
+    cp -r "$DATA" "$WORK/data"
+    cp "$WORK/data/SaveData.txt" "$WORK/save.before"
+    env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout -k 5 30 \
+        "$KELPO" --data "$WORK/data" >"$WORK/nodisplay.out" 2>"$WORK/nodisplay.err"
+    status=$?
+    [ $status -eq 124 ] && fail "without a display kelpo did not end within 30 s"
+    [ $status -eq 1 ] || { cat "$WORK/nodisplay.err" >&2; fail "without a display kelpo ended with $status, not 1"; }
+    grep -q '^kelpo: cannot open a window' "$WORK/nodisplay.err" ||
+        { cat "$WORK/nodisplay.err" >&2; fail "without a display kelpo did not say why"; }
+    cmp -s "$WORK/save.before" "$WORK/data/SaveData.txt" || fail "without a display the save changed"
+    note "no display: exit 1 with '$(grep '^kelpo:' "$WORK/nodisplay.err")'"
+
+    # The odd directory, headless: every sound is found (no "close all"), no message, and a
+    # game saved there through the pause menu.
+    if [ -x "$SIM" ]; then
+        ODD="$WORK/データ dir with blanks"
+        cp -r "$DATA" "$ODD"
+        cat >"$WORK/save.events" <<'EOF'
+0 clock 2026-08-15 21:05
+0 key-down 13
+1 key-up 13
+5 key-down 13
+6 key-up 13
+10 key-down 13
+11 key-up 13
+120 command 32771
+121 key-down 40
+121 key-up 40
+122 key-down 40
+122 key-up 40
+123 key-down 13
+124 key-up 13
+EOF
+        timeout -k 5 60 "$SIM" --data "$ODD" --script "$WORK/save.events" --ticks 200 --log "$WORK/sim.log" \
+            >"$WORK/sim.out" 2>&1 || { cat "$WORK/sim.out" >&2; fail "kelpo-sim failed in '$ODD'"; }
+        grep -q ' message ' "$WORK/sim.log" && { grep ' message ' "$WORK/sim.log" >&2; fail "a message in '$ODD'"; }
+        grep -q ' media close all' "$WORK/sim.log" && fail "a sound was not found under '$ODD'"
+        grep -qF "open waveaudio!$ODD/PON.WAV alias Pon" "$WORK/sim.log" || fail "the sounds were not opened from '$ODD'"
+        whole_save "$ODD/SaveData.txt" || { cat "$ODD/SaveData.txt" >&2; fail "the save in '$ODD' is not whole"; }
+        [ "$(head -1 "$ODD/SaveData.txt")" = 1 ] && [ "$(tail -1 "$ODD/SaveData.txt")" = "08/15 21:05" ] ||
+            { cat "$ODD/SaveData.txt" >&2; fail "the save in '$ODD' is not the game just saved"; }
+        [ -e "$ODD/SaveData.txt.new" ] && fail "a new file was left beside the save"
+        note "odd directory, headless: sounds found, day 1 saved"
+    else
+        note "no kelpo-sim beside $KELPO: the headless check of the odd directory is left out"
+    fi
+
+    KELPO_E2E_INSIDE_XVFB=1 timeout -k 10 200 \
+        xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$KELPO" "$DATA"
+    status=$?
+    [ $status -eq 124 ] && fail "timed out"
+    exit $status
+fi
+
+# ---- Inside Xvfb. -----------------------------------------------------------------------------
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelpo-env.XXXXXX") || fail "cannot make a scratch directory"
+KELPO_PID=
+cleanup() {
+    if [ -n "$KELPO_PID" ] && kill -0 "$KELPO_PID" 2>/dev/null; then
+        kill -KILL "$KELPO_PID" 2>/dev/null
+    fi
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# Windows that were there before the game (the X server's own): never the game's.
+BEFORE=" $(timeout 2 xdotool search --onlyvisible '.*' 2>/dev/null | tr '\n' ' ') "
+
+# start CASE DATADIR [VAR=VALUE | -u VAR]...: starts kelpo with that environment and waits for
+# its 512 x 288 window; sets WID.
+start() {
+    local name=$1 dir=$2
+    shift 2
+    CASE=$name
+    OUT=$WORK/$name.out
+    ERR=$WORK/$name.err
+    env "$@" "$KELPO" --data "$dir" --scale 1 >"$OUT" 2>"$ERR" &
+    KELPO_PID=$!
+    WID=
+    for _ in $(seq 1 100); do
+        kill -0 "$KELPO_PID" 2>/dev/null || { cat "$ERR" >&2; fail "$CASE: kelpo ended before its window showed"; }
+        for w in $(timeout 2 xdotool search --onlyvisible --name '^Kelpo$' 2>/dev/null); do
+            if timeout 2 xdotool getwindowgeometry "$w" 2>/dev/null | grep -q 'Geometry: 512x288'; then
+                WID=$w
+                break 2
+            fi
+        done
+        sleep 0.2
+    done
+    [ -n "$WID" ] || { cat "$ERR" >&2; fail "$CASE: no 512x288 window named Kelpo within 20 s"; }
+    timeout 5 xdotool windowfocus --sync "$WID" || fail "$CASE: cannot give the window the keyboard focus"
+    sleep 1.5  # the first paint and the first title pictures
+}
+
+send() { timeout 5 xdotool "$@" || fail "$CASE: xdotool $* failed"; sleep 0.3; }
+
+# No window but the game's: a message box would be one more.
+no_message_box() {
+    for w in $(timeout 2 xdotool search --onlyvisible '.*' 2>/dev/null); do
+        [ "$w" = "$WID" ] && continue
+        case $BEFORE in *" $w "*) continue ;; esac
+        fail "$CASE: a window besides the game's showed (a message box?)"
+    done
+    if grep -Eq 'FileOpenError|FileReadError|Dib Initialize Error' "$ERR"; then
+        cat "$ERR" >&2
+        fail "$CASE: the game showed a message"
+    fi
+}
+
+# The window shows a picture, not black.
+shows_picture() {
+    local shot=$WORK/$CASE.png
+    kill -0 "$KELPO_PID" 2>/dev/null || { cat "$ERR" >&2; fail "$CASE: kelpo ended"; }
+    timeout 10 import -window "$WID" "$shot" || fail "$CASE: cannot take a screenshot"
+    [ "$(identify -format '%wx%h' "$shot")" = "512x288" ] || fail "$CASE: the screenshot is not 512x288"
+    local mean
+    mean=$(convert "$shot" -format '%[fx:int(mean*255)]' info:) || fail "$CASE: cannot measure the screenshot"
+    [ "$mean" -gt 0 ] || fail "$CASE: the window shows nothing but black"
+}
+
+# Ends the game the way a desktop session would; it must end cleanly.
+stop() {
+    kill -TERM "$KELPO_PID"
+    for _ in $(seq 1 50); do
+        kill -0 "$KELPO_PID" 2>/dev/null || break
+        sleep 0.2
+    done
+    kill -0 "$KELPO_PID" 2>/dev/null && fail "$CASE: kelpo did not end within 10 s of SIGTERM"
+    wait "$KELPO_PID"
+    local status=$?
+    KELPO_PID=
+    [ $status -eq 0 ] || { cat "$ERR" >&2; fail "$CASE: kelpo ended with status $status after SIGTERM"; }
+}
+
+# A case that only has to reach the title and the menu with its tune.
+title_case() {
+    local name=$1 dir=$2
+    shift 2
+    cp "$dir/SaveData.txt" "$WORK/save.before"
+    start "$name" "$dir" "$@"
+    send key Escape  # the menu at once, and its tune
+    sleep 0.5
+    send mousemove --window "$WID" 256 20
+    send key Down    # the cursor sound
+    sleep 0.5
+    no_message_box
+    shows_picture
+    stop
+    cmp -s "$WORK/save.before" "$dir/SaveData.txt" || fail "$CASE: the save changed"
+}
+
+cp -r "$DATA" "$WORK/data"
+
+# No audio device: the chosen driver fails. The game says so once and plays silent.
+title_case no-audio-driver "$WORK/data" SDL_AUDIODRIVER=no-such-driver
+[ "$(grep -c 'no audio device' "$ERR")" -eq 1 ] || { cat "$ERR" >&2; fail "$CASE: 'no audio device' not said exactly once"; }
+note "no audio driver: title shown, '$(grep 'no audio device' "$ERR")'"
+
+# No driver chosen at all: SDL tries what the machine has (here, nothing that works).
+title_case audio-driver-unset "$WORK/data" -u SDL_AUDIODRIVER
+note "audio driver unset: title shown"
+
+# No soundfont: the tunes cannot be loaded; the game goes on without music.
+title_case no-soundfont "$WORK/data" SDL_AUDIODRIVER=dummy SDL_SOUNDFONTS="$WORK/no such soundfont.sf2"
+note "no soundfont: title shown"
+
+# Broken sound files under a real mixer: a cut effect and a cut tune play as nothing.
+cp -r "$DATA" "$WORK/cut"
+for f in Pon.wav Kan.wav Kelpo1.mid; do
+    truncate -s $(($(stat -c %s "$WORK/cut/$f") / 2)) "$WORK/cut/$f"
+done
+title_case cut-sounds "$WORK/cut" SDL_AUDIODRIVER=dummy
+note "cut sound files: title shown"
+
+# The odd directory: the title, and a game saved there through the pause menu.
+ODD="$WORK/データ dir with blanks"
+cp -r "$DATA" "$ODD"
+start odd-directory "$ODD" SDL_AUDIODRIVER=dummy
+send key Escape                          # the menu at once
+sleep 1
+send mousemove --window "$WID" 256 238   # the pointer on the first item, a new game
+send key Return                          # the story
+sleep 1
+send key Return                          # day 1's card
+sleep 4                                  # the card and the opening shutter
+# Esc, then SAVE DATA in the pause menu. On a slow machine the shop may not be open yet (the
+# keys then do nothing), or a first Esc may have been taken: so try again until it is saved.
+saved=
+for _ in 1 2 3 4 5; do
+    send key Escape
+    sleep 0.5
+    send key Down
+    send key Down                        # SAVE DATA
+    send mousemove --window "$WID" 256 150   # the pointer on it too
+    send key Return
+    for _ in $(seq 1 15); do
+        if [ "$(head -1 "$ODD/SaveData.txt")" = 1 ] && ! cmp -s "$DATA/SaveData.txt" "$ODD/SaveData.txt"; then
+            saved=1
+            break 2
+        fi
+        sleep 0.2
+    done
+done
+no_message_box
+shows_picture
+stop
+[ -n "$saved" ] || { cat "$ODD/SaveData.txt" >&2; fail "$CASE: the game was not saved in '$ODD'"; }
+whole_save "$ODD/SaveData.txt" || { cat "$ODD/SaveData.txt" >&2; fail "$CASE: the save is not whole"; }
+[ -e "$ODD/SaveData.txt.new" ] && fail "$CASE: a new file was left beside the save"
+note "odd directory: title shown, day 1 saved ($(tr '\n' ' ' <"$ODD/SaveData.txt"))"
+
+echo "environments: ok"
