@@ -80,8 +80,7 @@ void ComposeBalloonsAndCopyOut(plat::Surface& dest, int x, int y) {
 }  // namespace
 
 void MaskedBlit(plat::Surface& dest, int x, int y, int w, int h, int sx, int sy) {
-    plat::Blit(dest, x, y, w, h, BlackSheet, sx, sy, plat::Rop::Or);
-    plat::Blit(dest, x, y, w, h, WhiteSheet, sx, sy, plat::Rop::And);
+    plat::BlitOrThenAnd(dest, x, y, w, h, BlackSheet, WhiteSheet, sx, sy);
 }
 
 void RestoreFromBackground(plat::Surface& dest, int x, int y, int w, int h) {

@@ -152,32 +152,46 @@ ReadResult ReadPictureFile(std::FILE* f, PictureSlot& s) {
 
 // Paints the slot's picture 1:1 with its top-left corner at (0, 0) of `surface`, cut at the
 // surface's edges. Rows are stored bottom-up, each padded to 4 bytes.
+//
+// Every day start paints both play sheets, over two million pixels: the decoding is chosen once
+// per row, not once per pixel, and an indexed picture takes its colours from a table of every
+// possible index, black past the end of its colour table as an index past it has always been.
 void PaintPicture(plat::Surface& surface, const PictureSlot& s) {
     PictureLayout p;
     // InitPicture has checked these bytes; the tests here only keep a bad slot from painting.
     if (!s.hasBytes || !ReadHeader(s.fileBytes, p) || p.width < 0 || p.height < 0 || !CheckLayout(s.fileBytes, p)) return;
     const int w = int(std::min<int64_t>(p.width, surface.width));
     const int h = int(std::min<int64_t>(p.height, surface.height));
-    const auto indexed = [&](uint32_t index) { return index < s.palette.size() ? s.palette[index] : 0u; };
+    uint32_t colours[256] = {};
+    for (size_t i = 0; i < 256 && i < s.palette.size(); ++i) colours[i] = s.palette[i];
     for (int y = 0; y < h; ++y) {
         const uint8_t* row = s.fileBytes.data() + p.pixelsAt + size_t(p.height - 1 - y) * p.stride;
         uint32_t* out = surface.Row(y);
-        for (int x = 0; x < w; ++x) {
-            switch (p.bitCount) {
-            case 1: out[x] = indexed((row[x >> 3] >> (7 - (x & 7))) & 1); break;
-            case 4: out[x] = indexed((row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15); break;
-            case 8: out[x] = indexed(row[x]); break;
-            case 16: {
+        switch (p.bitCount) {
+        case 1:
+            for (int x = 0; x < w; ++x) out[x] = colours[(row[x >> 3] >> (7 - (x & 7))) & 1];
+            break;
+        case 4:
+            for (int x = 0; x < w; ++x) out[x] = colours[(row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15];
+            break;
+        case 8:
+            for (int x = 0; x < w; ++x) out[x] = colours[row[x]];
+            break;
+        case 16:
+            for (int x = 0; x < w; ++x) {
                 // 5-5-5; each channel's top bits are repeated below it so 31 becomes 255 and a
                 // white pixel stays all ones, which the sprite masks depend on.
                 const uint32_t v = uint32_t(row[2 * x] | (row[2 * x + 1] << 8));
                 const auto wide = [](uint32_t c) { return int((c << 3) | (c >> 2)); };
                 out[x] = plat::Rgb(wide((v >> 10) & 31), wide((v >> 5) & 31), wide(v & 31));
-                break;
             }
-            case 24: out[x] = plat::Rgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]); break;
-            case 32: out[x] = plat::Rgb(row[4 * x + 2], row[4 * x + 1], row[4 * x]); break;
-            }
+            break;
+        case 24:
+            for (int x = 0; x < w; ++x) out[x] = plat::Rgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+            break;
+        case 32:
+            for (int x = 0; x < w; ++x) out[x] = plat::Rgb(row[4 * x + 2], row[4 * x + 1], row[4 * x]);
+            break;
         }
     }
 }

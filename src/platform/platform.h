@@ -44,6 +44,12 @@ enum class Rop { Copy, Or, And };
 // whole before anything was written.
 void Blit(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, int sy, Rop rop);
 
+// Blit(dst, x, y, w, h, orSource, sx, sy, Rop::Or) followed by the same Blit of andSource with
+// Rop::And, in one pass over the rectangle where that gives the same pixels: the transparency
+// rule of every sprite, which play draws many times a tick.
+void BlitOrThenAnd(Surface& dst, int x, int y, int w, int h, const Surface& orSource, const Surface& andSource, int sx,
+                   int sy);
+
 // Fills the w x h rectangle at (x, y) with a solid colour, clipped to the surface.
 void Fill(Surface& dst, int x, int y, int w, int h, uint32_t colour);
 

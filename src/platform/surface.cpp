@@ -8,16 +8,26 @@
 
 namespace plat {
 
-void Blit(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, int sy, Rop rop) {
-    if (w <= 0 || h <= 0 || dst.Empty() || src.Empty()) return;
-    // Clip against the source, moving the destination with it, then against the destination.
+namespace {
+
+// Clips a rectangle copy from src to dst as the platform's rectangle copy does: against the
+// source, moving the destination with it, then against the destination. False when nothing is
+// left.
+bool ClipToBoth(const Surface& dst, const Surface& src, int& x, int& y, int& w, int& h, int& sx, int& sy) {
+    if (w <= 0 || h <= 0 || dst.Empty() || src.Empty()) return false;
     if (sx < 0) { x -= sx; w += sx; sx = 0; }
     if (sy < 0) { y -= sy; h += sy; sy = 0; }
     if (x < 0) { sx -= x; w += x; x = 0; }
     if (y < 0) { sy -= y; h += y; y = 0; }
     w = std::min({w, src.width - sx, dst.width - x});
     h = std::min({h, src.height - sy, dst.height - y});
-    if (w <= 0 || h <= 0) return;
+    return w > 0 && h > 0;
+}
+
+}  // namespace
+
+void Blit(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, int sy, Rop rop) {
+    if (!ClipToBoth(dst, src, x, y, w, h, sx, sy)) return;
 
     // Same surface, destination below the source: walk rows bottom-up so no source row is
     // overwritten before it is read. memmove handles the overlap within a row.
@@ -48,6 +58,25 @@ void Blit(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, 
             }
             break;
         }
+    }
+}
+
+void BlitOrThenAnd(Surface& dst, int x, int y, int w, int h, const Surface& orSource, const Surface& andSource, int sx,
+                   int sy) {
+    // Both copies clip alike only when the sources are the same size, and one pass reads each
+    // source as it was only when neither is the destination; otherwise the two copies are made.
+    if (&dst == &orSource || &dst == &andSource || orSource.width != andSource.width ||
+        orSource.height != andSource.height) {
+        Blit(dst, x, y, w, h, orSource, sx, sy, Rop::Or);
+        Blit(dst, x, y, w, h, andSource, sx, sy, Rop::And);
+        return;
+    }
+    if (!ClipToBoth(dst, orSource, x, y, w, h, sx, sy)) return;
+    for (int row = 0; row < h; ++row) {
+        uint32_t* d = dst.Row(y + row) + x;
+        const uint32_t* o = orSource.Row(sy + row) + sx;
+        const uint32_t* a = andSource.Row(sy + row) + sx;
+        for (int k = 0; k < w; ++k) d[k] = (d[k] | o[k]) & a[k];
     }
 }
 

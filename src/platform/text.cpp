@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <tuple>
 #include <unordered_map>
@@ -180,29 +181,69 @@ const Glyph& GetGlyph(OpenFont& f, char32_t ch) {
     return f.glyphs.emplace(ch, std::move(g)).first->second;
 }
 
-// Decodes the character at the start of `bytes` (one or two bytes of code page 932). Returns
-// the number of bytes it takes, or 0 when the first byte does not begin a valid character.
-size_t DecodeOne(std::string_view bytes, char32_t& ch) {
+// Decodes one or two bytes of code page 932 with iconv. Returns the number of bytes the
+// character takes, 0 when the bytes do not begin a valid character, or -1 when the first byte
+// asks for a second one that `len` does not give.
+int ConvertOne(const char* bytes, size_t len, char32_t& ch) {
     TextState& st = State();
     if (st.toUtf32 == iconv_t(-1)) {
         st.toUtf32 = iconv_open("UTF-32LE", "CP932");
         if (st.toUtf32 == iconv_t(-1)) return 0;
     }
-    for (size_t len = 1; len <= 2 && len <= bytes.size(); ++len) {
-        iconv(st.toUtf32, nullptr, nullptr, nullptr, nullptr);
-        char in[2] = {bytes[0], len > 1 ? bytes[1] : '\0'};
-        unsigned char out[8] = {};
-        char* inp = in;
-        char* outp = reinterpret_cast<char*>(out);
-        size_t inLeft = len, outLeft = sizeof out;
-        if (iconv(st.toUtf32, &inp, &inLeft, &outp, &outLeft) != size_t(-1)) {
-            if (inLeft != 0 || outLeft != sizeof out - 4) return 0;
-            ch = char32_t(out[0]) | char32_t(out[1]) << 8 | char32_t(out[2]) << 16 | char32_t(out[3]) << 24;
-            return len;
-        }
-        if (errno != EINVAL) return 0;  // not the start of a character; EINVAL asks for more
+    iconv(st.toUtf32, nullptr, nullptr, nullptr, nullptr);
+    char in[2] = {bytes[0], len > 1 ? bytes[1] : '\0'};
+    unsigned char out[8] = {};
+    char* inp = in;
+    char* outp = reinterpret_cast<char*>(out);
+    size_t inLeft = len, outLeft = sizeof out;
+    if (iconv(st.toUtf32, &inp, &inLeft, &outp, &outLeft) != size_t(-1)) {
+        if (inLeft != 0 || outLeft != sizeof out - 4) return 0;
+        ch = char32_t(out[0]) | char32_t(out[1]) << 8 | char32_t(out[2]) << 16 | char32_t(out[3]) << 24;
+        return int(len);
     }
-    return 0;
+    return errno == EINVAL ? -1 : 0;  // EINVAL asks for more; anything else is not a character
+}
+
+// What one byte, or one pair of bytes, decodes to: the character, kNotACharacter, or (for a
+// single byte) kLeadByte when a second byte is needed. Filled as characters are first met.
+constexpr uint32_t kUnknown = 0xFFFFFFFFu, kNotACharacter = 0xFFFFFFFEu, kLeadByte = 0xFFFFFFFDu;
+struct DecodeCache {
+    uint32_t single[256];
+    std::unordered_map<uint16_t, uint32_t> pairs;
+    DecodeCache() { std::fill(std::begin(single), std::end(single), kUnknown); }
+};
+
+// Decodes the character at the start of `bytes` (one or two bytes of code page 932). Returns
+// the number of bytes it takes, or 0 when the first byte does not begin a valid character.
+//
+// The status bar, the cards and the menus draw their text anew many times a second, so each
+// byte and pair is converted once and remembered: a conversion depends on its bytes alone.
+size_t DecodeOne(std::string_view bytes, char32_t& ch) {
+    static DecodeCache cache;
+    if (bytes.empty()) return 0;
+    const uint8_t first = static_cast<uint8_t>(bytes[0]);
+    uint32_t& single = cache.single[first];
+    if (single == kUnknown) {
+        char32_t c = 0;
+        const int got = ConvertOne(bytes.data(), 1, c);
+        single = got == 1 ? uint32_t(c) : got < 0 ? kLeadByte : kNotACharacter;
+    }
+    if (single == kNotACharacter) return 0;
+    if (single != kLeadByte) {
+        ch = char32_t(single);
+        return 1;
+    }
+    if (bytes.size() < 2) return 0;
+    const uint16_t key = uint16_t(first << 8 | static_cast<uint8_t>(bytes[1]));
+    auto it = cache.pairs.find(key);
+    if (it == cache.pairs.end()) {
+        char32_t c = 0;
+        const int got = ConvertOne(bytes.data(), 2, c);
+        it = cache.pairs.emplace(key, got == 2 ? uint32_t(c) : kNotACharacter).first;
+    }
+    if (it->second == kNotACharacter) return 0;
+    ch = char32_t(it->second);
+    return 2;
 }
 
 }  // namespace

@@ -98,6 +98,18 @@ bool SameMinute(const plat::LocalTimeValue& a, const plat::LocalTimeValue& b) {
     return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour && a.minute == b.minute;
 }
 
+// The process's peak resident set in KiB (VmHWM), or 0 when /proc does not say.
+long PeakResidentKb() {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return 0;
+    char line[256];
+    long kb = 0;
+    while (std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "VmHWM: %ld", &kb) == 1) break;
+    std::fclose(f);
+    return kb;
+}
+
 int DefaultScale() {
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
@@ -155,6 +167,8 @@ bool SdlBackend::Open(const Options& options, std::string& error) {
     // The game reads keys, never text: no input method window.
     SDL_StopTextInput();
     media_.Start(options.mute);
+    const char* probe = SDL_getenv("KELPO_STARTUP_PROBE");
+    startupProbe_ = probe && *probe;
     return true;
 }
 
@@ -399,6 +413,15 @@ void SdlBackend::Present() {
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, &r);
     SDL_RenderPresent(renderer_);
+    // The start-up benchmark (bench/startup.cpp) times exec to this moment, when the title's
+    // first picture (drawn by the first tick) is on the screen, and takes the peak memory so far.
+    if (startupProbe_ && ticks_ >= 1) {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        std::printf("first-frame-ns %lld peak-rss-kb %ld\n", (long long)now.tv_sec * 1000000000LL + now.tv_nsec,
+                    PeakResidentKb());
+        ExitProcess(0);
+    }
 }
 
 void SdlBackend::ToggleFullscreen() {

@@ -96,6 +96,10 @@ private:
     plat::LocalTimeValue clock_{};  // the local time as of the event being handled
     bool clockRecorded_ = false;
     std::vector<pid_t> helpViewers_;
+    // KELPO_STARTUP_PROBE in the environment (for the start-up benchmark, not for players): the
+    // first present after the first tick, which shows the title picture, prints the monotonic
+    // clock and the peak memory so far, and ends the program.
+    bool startupProbe_ = false;
 };
 
 }  // namespace sdl

@@ -1,0 +1,58 @@
+// What the parts of the benchmark suite share. bench_main.cpp runs the timed cases of
+// play_benchmarks.cpp and present_benchmark.cpp, the month run of month_run.cpp and the process
+// measurements of startup.cpp, and prints one table.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <vector>
+#include <string>
+
+// The generated data directory the game runs on (--data, else the build's data directory).
+const std::string& BenchDataDir();
+void SetBenchDataDir(const std::string& dir);
+
+// Said by the present benchmark: which SDL video driver and renderer it presented through, or
+// why it could not run.
+extern std::string PresentSetup;
+
+// Writes the window after the busiest play's set-up and `ticks` ticks of it, to see what the
+// case measures.
+bool WriteBusiestShot(const std::string& path, int ticks);
+
+// ---- The whole-month run (month_run.cpp) ----------------------------------------------------
+
+struct MonthRun {
+    bool completed = false;   // the ending was played and the title came back
+    long ticks = 0;           // ticks run, title to title
+    double seconds = 0;       // wall time of the run (game ticks, event delivery and the bot)
+    int lastDay = 0;          // the last day that was started
+    int gameOvers = 0;        // game-over screens the bot continued from
+    int customersServed = 0;  // meals started (Eating), guests' dishes included
+    int score = 0;            // Score when the ending began
+    std::map<int, long> ticksPerScene;
+    // With a digest asked for: a hash of the window after every tick, of the four surfaces and
+    // of the state dump at every scene switch, and of the headless log. Two builds that draw and
+    // behave alike give the same digest.
+    uint64_t digest = 0;
+};
+
+// Plays one whole month from the title: a new game, the story, the 31 days, the ending, back to
+// the title, with the bot of month_run.cpp holding the keys. Gives up after `maxTicks`.
+MonthRun RunMonth(long maxTicks, bool digest = false);
+
+// ---- Processes (startup.cpp) ----------------------------------------------------------------
+
+struct ProcessFigures {
+    bool ok = false;
+    std::string error;
+    double startupMs = 0;  // median, exec to the first frame
+    long peakRssKb = 0;    // median of the runs' peak resident sets
+    int runs = 0;
+};
+
+// Runs `argv` `runs` times with `env` added to the environment, each until it prints
+// "first-frame-ns T" and exits; the start-up time of a run is T minus the moment just before
+// the spawn.
+ProcessFigures MeasureStartup(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+                              int runs);

@@ -1,0 +1,294 @@
+// kelpo_bench: runs the suite and prints one table, every figure beside the floor it is measured
+// against in the same run. scripts/bench builds it in Release and runs it under xvfb-run.
+//
+//   kelpo_bench [--data DIR] [--kelpo PATH] [--bare PATH] [--startup-runs N] [--month-runs N]
+//               [--play-rss-kb N] [--soundfont NAME] [--play-rss-mute-kb N] [--cpu N]
+//               [--quick] [--benchmark_...]
+//   kelpo_bench --busiest-shot FILE.png
+//   kelpo_bench --digest
+//
+// --kelpo and --bare name the game and bench/bare_sdl for the start-up and memory rows (they
+// need a display). --play-rss-kb is the game's peak memory in play with sound (its tunes through
+// the soundfont named by --soundfont), --play-rss-mute-kb the same with --mute; scripts/bench
+// measures both with keys sent from outside. --cpu keeps the game's own cases on one processor. --quick runs
+// each case once and briefly: a smoke test, not figures. Other --benchmark_ options go to the
+// benchmark library.
+//
+// --busiest-shot writes the window in the busiest play, 4 ticks after its set-up, to show what
+// that case measures. --digest plays the month once and prints a hash of every frame, of the
+// surfaces and the state at every scene switch, and of the media log: a change that must not
+// alter a pixel or a behaviour leaves it as it was.
+#include <benchmark/benchmark.h>
+#include <sched.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench.h"
+#include "shell/game_state.h"
+
+namespace {
+
+std::string gDataDir =
+#ifdef KELPO_BUILD_DATA_DIR
+    KELPO_BUILD_DATA_DIR;
+#else
+    "data";
+#endif
+
+// Keeps the per-iteration real time of every case (the median of its repetitions when there are
+// several), and says on stderr what has run.
+class CollectingReporter : public benchmark::BenchmarkReporter {
+public:
+    bool ReportContext(const Context&) override { return true; }
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            const std::string name = run.run_name.function_name;
+            if (run.error_occurred) {
+                errors[name] = run.error_message;
+                std::fprintf(stderr, "  %s: %s\n", name.c_str(), run.error_message.c_str());
+                continue;
+            }
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const bool single = run.run_type == Run::RT_Iteration;
+            if (!median && !(single && !seenMedian_[name])) continue;
+            if (median) seenMedian_[name] = true;
+            double ns = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
+            const auto per = run.counters.find("ticks_per_iteration");
+            if (per != run.counters.end() && per->second.value > 0) ns /= per->second.value;
+            nsPerOp[name] = ns;
+            for (const auto& [key, counter] : run.counters) counters[name][key] = counter.value;
+            if (median || single) std::fprintf(stderr, "  %-24s %12.2f us\n", name.c_str(), ns / 1000.0);
+        }
+    }
+    std::map<std::string, double> nsPerOp;
+    std::map<std::string, std::map<std::string, double>> counters;
+    std::map<std::string, std::string> errors;
+
+private:
+    std::map<std::string, bool> seenMedian_;
+};
+
+std::string Micro(double ns) {
+    char b[64];
+    if (ns >= 1e6) std::snprintf(b, sizeof b, "%.2f ms", ns / 1e6);
+    else std::snprintf(b, sizeof b, "%.2f µs", ns / 1e3);
+    return b;
+}
+std::string Ratio(double a, double b) {
+    char buf[32];
+    if (b <= 0) return "";
+    std::snprintf(buf, sizeof buf, a / b < 1 ? "%.2f×" : "%.1f×", a / b);
+    return buf;
+}
+std::string MiB(long kb) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.1f MiB", double(kb) / 1024.0);
+    return b;
+}
+
+struct Row {
+    std::string what, figure, floor, ratio;
+};
+
+void PrintTable(const std::vector<Row>& rows) {
+    std::printf("\n| Measurement | Figure | Floor | Ratio |\n|---|---|---|---|\n");
+    for (const Row& r : rows)
+        std::printf("| %s | %s | %s | %s |\n", r.what.c_str(), r.figure.c_str(), r.floor.c_str(), r.ratio.c_str());
+}
+
+const char* SceneName(int scene) {
+    static const char* const names[] = {"play",     "title",        "story",    "day card", "tally",
+                                        "game over", "open shutter", "close shutter", "explosion", "bonus game",
+                                        "bonus title", "pause",     "ending"};
+    return scene >= 0 && scene <= 12 ? names[scene] : "?";
+}
+
+}  // namespace
+
+const std::string& BenchDataDir() { return gDataDir; }
+void SetBenchDataDir(const std::string& dir) { gDataDir = dir; }
+
+int main(int argc, char** argv) {
+    std::string kelpo, bare, filter;
+    int startupRuns = 10, monthRuns = 3, cpu = -1;
+    long playRssKb = 0, playRssMuteKb = 0;
+    std::string soundfont = "the default soundfont";
+    bool quick = false;
+    std::vector<char*> rest = {argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "kelpo_bench: %s needs a value\n", a.c_str());
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (a == "--data") SetBenchDataDir(value());
+        else if (a == "--kelpo") kelpo = value();
+        else if (a == "--bare") bare = value();
+        else if (a == "--startup-runs") startupRuns = std::max(1, std::atoi(value().c_str()));
+        else if (a == "--month-runs") monthRuns = std::max(0, std::atoi(value().c_str()));
+        else if (a == "--play-rss-kb") playRssKb = std::atol(value().c_str());
+        else if (a == "--play-rss-mute-kb") playRssMuteKb = std::atol(value().c_str());
+        else if (a == "--soundfont") soundfont = value();
+        else if (a == "--quick") quick = true;
+        else if (a == "--cpu") cpu = std::atoi(value().c_str());
+        else if (a.rfind("--benchmark_filter=", 0) == 0) filter = a.substr(19);
+        else if (a == "--digest") {
+            const MonthRun m = RunMonth(2000000, true);
+            std::printf("month digest %016llx (%ld ticks%s)\n", (unsigned long long)m.digest, m.ticks,
+                        m.completed ? "" : ", not finished");
+            return m.completed ? 0 : 1;
+        } else if (a == "--busiest-shot") {
+            const std::string file = value();
+            return WriteBusiestShot(file, 4) ? 0 : 1;
+        }
+        else rest.push_back(argv[i]);
+    }
+    // Figures are the median of five repetitions of each case; --quick runs each once, briefly.
+    static char reps[] = "--benchmark_repetitions=5";
+    static char onlyAggregates[] = "--benchmark_report_aggregates_only=true";
+    static char shortRun[] = "--benchmark_min_time=0.01";
+    if (quick) {
+        rest.push_back(shortRun);
+        startupRuns = 1;
+        monthRuns = 1;
+    } else {
+        rest.insert(rest.begin() + 1, {reps, onlyAggregates});
+    }
+    int n = int(rest.size());
+    rest.push_back(nullptr);
+    benchmark::Initialize(&n, rest.data());
+    if (benchmark::ReportUnrecognizedArguments(n, rest.data())) return 2;
+
+    // The game's own code runs on one thread: with --cpu it stays on that processor, away from
+    // the scheduler's moves. Presenting (the GL driver has threads of its own) and the start-up
+    // runs (other processes) run where the system puts them.
+    cpu_set_t everywhere;
+    sched_getaffinity(0, sizeof everywhere, &everywhere);
+    if (cpu >= 0) {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cpu, &one);
+        if (sched_setaffinity(0, sizeof one, &one) != 0) std::fprintf(stderr, "kelpo_bench: cannot keep to cpu %d\n", cpu);
+    }
+    std::fprintf(stderr, "== timed cases (data: %s%s)\n", BenchDataDir().c_str(),
+                 cpu >= 0 ? (", on cpu " + std::to_string(cpu)).c_str() : "");
+    CollectingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter, filter.empty() ? "-PresentFrameScale3" : filter);
+
+    std::fprintf(stderr, "== the whole month, %d run(s)\n", monthRuns);
+    std::vector<MonthRun> months;
+    for (int i = 0; i < monthRuns; ++i) {
+        months.push_back(RunMonth(2000000));
+        const MonthRun& m = months.back();
+        std::fprintf(stderr, "  %ld ticks in %.3f s%s\n", m.ticks, m.seconds, m.completed ? "" : " (did not finish)");
+    }
+    sched_setaffinity(0, sizeof everywhere, &everywhere);
+    if (filter.empty()) {
+        std::fprintf(stderr, "== presenting\n");
+        benchmark::RunSpecifiedBenchmarks(&reporter, "PresentFrameScale3");
+    }
+    std::sort(months.begin(), months.end(), [](const MonthRun& a, const MonthRun& b) { return a.seconds < b.seconds; });
+    const MonthRun month = months.empty() ? MonthRun{} : months[months.size() / 2];
+
+    ProcessFigures kelpoStart, bareStart;
+    const bool display = std::getenv("DISPLAY") && *std::getenv("DISPLAY");
+    if (!kelpo.empty() && !bare.empty() && display) {
+        std::fprintf(stderr, "== start-up, %d run(s) each\n", startupRuns);
+        bareStart = MeasureStartup({bare, "--scale", "3"}, {}, startupRuns);
+        kelpoStart = MeasureStartup({kelpo, "--data", BenchDataDir(), "--scale", "3"},
+                                    {{"KELPO_STARTUP_PROBE", "1"}, {"SDL_AUDIODRIVER", "dummy"}}, startupRuns);
+        if (!bareStart.ok) std::fprintf(stderr, "  bare_sdl: %s\n", bareStart.error.c_str());
+        if (!kelpoStart.ok) std::fprintf(stderr, "  kelpo: %s\n", kelpoStart.error.c_str());
+    }
+
+    // ---- The table ----------------------------------------------------------------------------
+    auto& ns = reporter.nsPerOp;
+    const double floor = ns.count("FullFrameCopy") ? ns["FullFrameCopy"] : 0;
+    const std::string floorName = "full-frame copy";
+    std::vector<Row> rows;
+    auto timed = [&](const std::string& name, const std::string& what) {
+        if (!ns.count(name)) {
+            const std::string why = reporter.errors.count(name) ? reporter.errors[name] : "not run";
+            rows.push_back({what, why, floorName, ""});
+            return;
+        }
+        rows.push_back({what, Micro(ns[name]), floorName, Ratio(ns[name], floor)});
+    };
+    rows.push_back({"Full-frame copy of the 512 × 288 window (plat::Blit, the floor)", Micro(floor), "", "1.0×"});
+    timed("BusiestPlayTick", "One tick of the busiest play (12 seats taken, guest, cockroach, 2 sprays, bomb, dish)");
+    {
+        const int sprites = int(reporter.counters["RecomposeCrowdedCell"]["sprites"]);
+        timed("RecomposeCrowdedCell", "RecomposeCell of the busiest play's most crowded cell (" +
+                                          std::to_string(sprites) + " sprites and balloons on the background)");
+    }
+    timed("StoryTickMean", "Story tick, mean over the whole scroll");
+    timed("StoryTickNewLine", "Story tick that writes a new line of text");
+    timed("EndingTickMean", "Ending tick, mean over the whole scroll");
+    timed("TallyTickCounting", "Tally tick while it counts (the card's 5 lines of text drawn again)");
+    timed("DrawTextLine", "DrawText of one 26-byte line of the tally card");
+    timed("DayStart", "Day start (day file, day card, both play sheets painted from their pictures)");
+    timed("MaskedSprite", "One 32 × 32 sprite through the transparency rule (MaskedBlit)");
+    timed("ShutterOpenTickMean", "Opening shutter tick, mean of its moving steps");
+    timed("ShutterCloseTickMean", "Closing shutter tick, mean of its moving steps");
+    timed("PresentFrameScale3", "Present one frame at scale 3 (" + PresentSetup + ")");
+
+    if (month.ticks > 0) {
+        const double perTick = month.seconds * 1e9 / double(month.ticks);
+        char what[512], fig[128], fl[128];
+        std::snprintf(what, sizeof what,
+                      "Headless month, title to title, bot at the keys: %ld ticks, days 1–%d%s, %d game overs "
+                      "continued, %d dishes served",
+                      month.ticks, month.lastDay, month.completed ? " and the ending" : " (NOT finished)",
+                      month.gameOvers, month.customersServed);
+        std::snprintf(fig, sizeof fig, "%.0f ticks/s (%.2f µs a tick)", double(month.ticks) / month.seconds,
+                      perTick / 1000.0);
+        std::snprintf(fl, sizeof fl, "%.0f full-frame copies/s", floor > 0 ? 1e9 / floor : 0.0);
+        rows.push_back({what, fig, fl, Ratio(perTick, floor)});
+    }
+    auto process = [&](const std::string& what, const ProcessFigures& k, const ProcessFigures& b, bool memory) {
+        if (!k.ok || !b.ok) {
+            rows.push_back({what, kelpo.empty() ? "not run (no --kelpo)" : !display ? "not run (no display)"
+                                                                          : k.ok ? b.error : k.error,
+                            "bare SDL", ""});
+            return;
+        }
+        if (memory) {
+            rows.push_back({what, MiB(k.peakRssKb), "bare SDL " + MiB(b.peakRssKb),
+                            Ratio(double(k.peakRssKb), double(b.peakRssKb))});
+        } else {
+            char f[64], fb[64];
+            std::snprintf(f, sizeof f, "%.1f ms", k.startupMs);
+            std::snprintf(fb, sizeof fb, "bare SDL %.1f ms", b.startupMs);
+            rows.push_back({what, f, fb, Ratio(k.startupMs, b.startupMs)});
+        }
+    };
+    process("kelpo start-up, exec to the first title picture on screen (median of " + std::to_string(startupRuns) +
+                ", Xvfb)",
+            kelpoStart, bareStart, false);
+    process("kelpo peak memory (RSS) at the first title picture", kelpoStart, bareStart, true);
+    auto playRow = [&](long kb, const std::string& how) {
+        if (kb <= 0) return;
+        ProcessFigures play = kelpoStart;
+        play.peakRssKb = kb;
+        play.ok = bareStart.ok;
+        process("kelpo peak memory (RSS), title to 5 s of play, " + how, play, bareStart, true);
+    };
+    playRow(playRssKb, "with sound (dummy audio device, MIDI through " + soundfont + ")");
+    playRow(playRssMuteKb, "--mute");
+    PrintTable(rows);
+
+    std::printf("\nTicks of the month by scene:");
+    for (const auto& [scene, count] : month.ticksPerScene) std::printf(" %s %ld;", SceneName(scene), count);
+    std::printf("\n");
+    benchmark::Shutdown();
+    return month.completed || monthRuns == 0 ? 0 : 1;
+}
