@@ -23,9 +23,13 @@
 #include "platform/platform.h"
 #include "shell/game_state.h"
 #include "sim/simulation.h"
+#include "sheet_paint.h"
 #include "test_support.h"
 
 namespace {
+
+using testing_support::PaintSprite;
+using testing_support::WindowAt;
 
 using testing_support::DayFileBytes;
 using testing_support::DayFileSpec;
@@ -39,11 +43,6 @@ constexpr uint32_t kDish = 0xCC00CC;
 constexpr uint32_t kPlayer = 0x999901;
 constexpr int kNoFrame = -1;
 
-void PaintSprite(int sx, int sy, int w, int h, uint32_t colour) {
-    plat::Fill(BlackSheet, sx, sy, w, h, colour);
-    plat::Fill(WhiteSheet, sx, sy, w, h, colour);
-}
-
 // The guest's sprite row: every frame cell in its own colour (red = frame, green = sheet row).
 void PaintGuestRow(int row) {
     for (int f = 0; f < 32; ++f) PaintSprite(32 * f, 32 * row, 32, 32, plat::Rgb(f, row, 0x80));
@@ -54,8 +53,6 @@ int FrameAt(int x, int y) {
     return (p & 0xFF) == 0x80 ? int(p >> 16) : kNoFrame;
 }
 int SheetRowAt(int x, int y) { return int((plat::Window().At(x, y) >> 8) & 0xFF); }
-uint32_t WindowAt(int x, int y) { return plat::Window().At(x, y); }
-
 class GuestTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -26,9 +26,13 @@
 #include "shell/random.h"
 #include "shell/scene.h"
 #include "sim/simulation.h"
+#include "sheet_paint.h"
 #include "test_support.h"
 
 namespace {
+
+using testing_support::PaintSprite;
+using testing_support::WindowAt;
 
 using testing_support::DayFileBytes;
 using testing_support::DayFileSpec;
@@ -39,12 +43,6 @@ constexpr uint32_t kRunning[3] = {0xA00000, 0xA00010, 0xA00020};
 constexpr uint32_t kCloud[2] = {0x00A000, 0x00A010};
 constexpr uint32_t kSquashed = 0x0000A0;
 constexpr uint32_t kCustomer = 0x505050;
-
-// An opaque rectangle of one colour in both sheets: the sprite shows in that colour.
-void PaintSprite(int sx, int sy, int w, int h, uint32_t colour) {
-    plat::Fill(BlackSheet, sx, sy, w, h, colour);
-    plat::Fill(WhiteSheet, sx, sy, w, h, colour);
-}
 
 // Transparent sheets with the pests' pictures and every frame of customer type 0; a plain
 // background, shown in the window too.
@@ -58,8 +56,6 @@ void PaintFloor() {
     std::fill(BackgroundSurface.pixels.begin(), BackgroundSurface.pixels.end(), kBackground);
     plat::Fill(plat::Window(), 0, 0, plat::kClientWidth, plat::kClientHeight, kBackground);
 }
-
-uint32_t WindowAt(int x, int y) { return plat::Window().At(x, y); }
 
 // Every pixel of the w x h rectangle at (x, y) of the window has `colour`, apart from those for
 // which `skip` says yes.

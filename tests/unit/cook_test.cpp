@@ -15,20 +15,17 @@
 #include "shell/game_state.h"
 #include "shell/scene.h"
 #include "sim/simulation.h"
+#include "sheet_paint.h"
 #include "test_support.h"
 
 namespace {
 
+using testing_support::PaintSprite;
+using testing_support::WindowAt;
+
 constexpr uint32_t kBackground = 0x102030;
 constexpr uint32_t kDishColour = 0xC000C0;
 constexpr uint32_t kCallColour = 0x00C0C0;
-
-void PaintSprite(int sx, int sy, int w, int h, uint32_t colour) {
-    plat::Fill(BlackSheet, sx, sy, w, h, colour);
-    plat::Fill(WhiteSheet, sx, sy, w, h, colour);
-}
-
-uint32_t WindowAt(int x, int y) { return plat::Window().At(x, y); }
 
 class CookTest : public ::testing::Test {
 protected:

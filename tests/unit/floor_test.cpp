@@ -18,9 +18,13 @@
 #include "platform/platform.h"
 #include "shell/scene.h"
 #include "sim/simulation.h"
+#include "sheet_paint.h"
 #include "test_support.h"
 
 namespace {
+
+using testing_support::PaintSprite;
+using testing_support::WindowAt;
 
 constexpr uint32_t kBackground = 0x102030;
 constexpr uint32_t kMarker = 0x777777;  // what the window showed before a draw
@@ -30,14 +34,6 @@ constexpr uint32_t kGuestColour = 0xC0C000;
 constexpr uint32_t kBalloonColour = 0x00C000;
 constexpr uint32_t kDishColour = 0xC000C0;
 constexpr uint32_t kPestColour = 0x00C0C0;
-
-// An opaque rectangle of one colour in both sheets: the sprite shows in that colour.
-void PaintSprite(int sx, int sy, int w, int h, uint32_t colour) {
-    plat::Fill(BlackSheet, sx, sy, w, h, colour);
-    plat::Fill(WhiteSheet, sx, sy, w, h, colour);
-}
-
-uint32_t WindowAt(int x, int y) { return plat::Window().At(x, y); }
 
 
 class FloorTest : public ::testing::Test {

@@ -18,9 +18,12 @@
 #include "shell/game_state.h"
 #include "shell/scene.h"
 #include "sim/simulation.h"
+#include "sheet_paint.h"
 #include "test_support.h"
 
 namespace {
+
+using testing_support::PaintSprite;
 
 constexpr uint32_t kBackground = 0x102030;
 constexpr uint32_t kMarkColour = 0x00C000;
@@ -28,11 +31,6 @@ constexpr uint32_t kShelfColour = 0x804000;
 
 // Pose p of the empty-handed player is painted in a colour of its own.
 constexpr uint32_t PoseColour(int p) { return 0x010000u * uint32_t(p + 1) + 0x80; }
-
-void PaintSprite(int sx, int sy, int w, int h, uint32_t colour) {
-    plat::Fill(BlackSheet, sx, sy, w, h, colour);
-    plat::Fill(WhiteSheet, sx, sy, w, h, colour);
-}
 
 void Face(int fx, int fy) {
     PlayerState.facingX = fx;

@@ -22,17 +22,15 @@
 #include "shell/game_state.h"
 #include "shell/scene.h"
 #include "sim/simulation.h"
+#include "sheet_paint.h"
 #include "test_support.h"
 
 namespace {
 
+using testing_support::PaintSprite;
+
 constexpr uint32_t kBackground = 0x102030;
 constexpr uint32_t kCyan = 0x00FFFF;
-
-void PaintSprite(int sx, int sy, int w, int h, uint32_t colour) {
-    plat::Fill(BlackSheet, sx, sy, w, h, colour);
-    plat::Fill(WhiteSheet, sx, sy, w, h, colour);
-}
 
 class ThrowingTest : public ::testing::Test {
 protected:
