@@ -79,6 +79,9 @@ public:
         }
     }
 
+    // Events sent so far: a caller that looks at the window can tell whether an answer changed it.
+    long sent() const { return sent_; }
+
 private:
     void Send(plat::ScriptEvent::Kind kind, int a = 0, int b = 0) {
         plat::ScriptEvent e;
@@ -98,6 +101,7 @@ private:
         sim_->Deliver(e);
     }
     void Write(const plat::ScriptEvent& e) {
+        ++sent_;
         if (!o_.record) return;
         // Formatted by hand: no allocation per event, so the record costs the run no memory.
         static const char* const kNames[] = {"key-down", "key-up", "command", "mouse-move", "left-click", "right-click", "paint", "clock"};
@@ -440,6 +444,7 @@ private:
         Hold(plat::vk::Space, goal.space && !G.SpaceHeld);
     }
 
+    long sent_ = 0;
     Rng rng_;
     BotOptions o_;
     Simulation* sim_ = nullptr;
