@@ -1,0 +1,119 @@
+#include "platform/sdl/controls.h"
+
+namespace sdl {
+
+namespace {
+
+constexpr SDL_Keycode kDefaults[kGameKeys] = {SDLK_LEFT, SDLK_UP, SDLK_RIGHT, SDLK_DOWN, SDLK_SPACE, SDLK_RETURN, SDLK_ESCAPE};
+constexpr const char* kNames[kGameKeys] = {"left", "up", "right", "down", "space", "enter", "escape"};
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+}  // namespace
+
+SDL_Keycode DefaultKey(GameKey key) { return kDefaults[int(key)]; }
+
+bool GameKeyByName(std::string_view name, GameKey& key) {
+    for (int i = 0; i < kGameKeys; ++i) {
+        if (name == kNames[i]) {
+            key = GameKey(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string KeyBindings::Bind(GameKey key, std::string_view names) {
+    std::vector<SDL_Keycode> keys;
+    while (true) {
+        const size_t comma = names.find(',');
+        const std::string name(Trim(names.substr(0, comma)));
+        if (name.empty()) return "an empty key name in the list";
+        const SDL_Keycode k = SDL_GetKeyFromName(name.c_str());
+        if (k == SDLK_UNKNOWN) return "'" + name + "' is not a key's name";
+        keys.push_back(k);
+        if (comma == std::string_view::npos) break;
+        names.remove_prefix(comma + 1);
+    }
+    // A key bound before, to this game key, is let go of first: the new list replaces the old.
+    for (auto it = bound_.begin(); it != bound_.end();)
+        it = it->second == DefaultKey(key) ? bound_.erase(it) : std::next(it);
+    for (SDL_Keycode k : keys) bound_[k] = DefaultKey(key);
+    rebound_[int(key)] = true;
+    return "";
+}
+
+SDL_Keycode KeyBindings::Translate(SDL_Keycode pressed) const {
+    if (auto it = bound_.find(pressed); it != bound_.end()) return it->second;
+    for (int i = 0; i < kGameKeys; ++i)
+        if (rebound_[i] && kDefaults[i] == pressed) return SDLK_UNKNOWN;
+    return pressed;
+}
+
+void ControllerKeys::Hold(bool& source, GameKey key, bool on, std::vector<Change>& out) {
+    if (source == on) return;
+    source = on;
+    int& holders = holders_[int(key)];
+    holders += on ? 1 : -1;
+    if (on && holders == 1) out.push_back({DefaultKey(key), true});
+    if (!on && holders == 0) out.push_back({DefaultKey(key), false});
+}
+
+void ControllerKeys::Button(SDL_JoystickID id, int button, bool down, std::vector<Change>& out) {
+    GameKey key;
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: key = GameKey::Left; break;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: key = GameKey::Up; break;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: key = GameKey::Right; break;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: key = GameKey::Down; break;
+    case SDL_CONTROLLER_BUTTON_A: key = GameKey::Space; break;
+    // B and Start both stand for Esc; each is its own source, so letting go of one while the
+    // other is held does not let go of Esc.
+    case SDL_CONTROLLER_BUTTON_B: key = GameKey::Escape; break;
+    case SDL_CONTROLLER_BUTTON_START: Hold(pads_[id].start, GameKey::Escape, down, out); return;
+    default: return;
+    }
+    Hold(pads_[id].buttons[int(key)], key, down, out);
+}
+
+void ControllerKeys::Axis(SDL_JoystickID id, int axis, int value, std::vector<Change>& out) {
+    GameKey negative, positive;
+    if (axis == SDL_CONTROLLER_AXIS_LEFTX) {
+        negative = GameKey::Left;
+        positive = GameKey::Right;
+    } else if (axis == SDL_CONTROLLER_AXIS_LEFTY) {
+        negative = GameKey::Up;  // SDL's y axis grows downward
+        positive = GameKey::Down;
+    } else {
+        return;
+    }
+    Pad& pad = pads_[id];
+    auto leans = [&](GameKey key, int amount) {
+        const bool held = pad.stick[int(key)];
+        return held ? amount > kRelease : amount >= kPress;
+    };
+    const bool onNegative = leans(negative, -value), onPositive = leans(positive, value);
+    // A stick flicked from one side to the other lets go of the first arrow before the second
+    // is pressed, as fingers on two keys would.
+    if (!onNegative) Hold(pad.stick[int(negative)], negative, false, out);
+    if (!onPositive) Hold(pad.stick[int(positive)], positive, false, out);
+    Hold(pad.stick[int(negative)], negative, onNegative, out);
+    Hold(pad.stick[int(positive)], positive, onPositive, out);
+}
+
+void ControllerKeys::Removed(SDL_JoystickID id, std::vector<Change>& out) {
+    auto it = pads_.find(id);
+    if (it == pads_.end()) return;
+    for (int i = 0; i < kGameKeys; ++i) {
+        Hold(it->second.buttons[i], GameKey(i), false, out);
+        Hold(it->second.stick[i], GameKey(i), false, out);
+    }
+    Hold(it->second.start, GameKey::Escape, false, out);
+    pads_.erase(it);
+}
+
+}  // namespace sdl

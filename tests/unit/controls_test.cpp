@@ -1,0 +1,195 @@
+// The player's key bindings and game controllers, as the SDL backend hands them on to the game:
+// which game key a pressed key stands for, and which key-downs and key-ups a controller's
+// buttons and stick make, with one controller or several, plugged in and out while held.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/controls.h"
+
+namespace sdl {
+// Readable failures: "Left down" rather than the bytes of the record.
+inline void PrintTo(const ControllerKeys::Change& c, std::ostream* os) {
+    *os << SDL_GetKeyName(c.key) << (c.down ? " down" : " up");
+}
+}  // namespace sdl
+
+namespace {
+
+using sdl::ControllerKeys;
+using sdl::GameKey;
+using sdl::KeyBindings;
+using Change = ControllerKeys::Change;
+
+struct BindingCase {
+    const char* what;
+    std::vector<std::pair<GameKey, const char*>> bindings;
+    SDL_Keycode pressed;
+    SDL_Keycode expected;
+};
+
+class Bindings : public ::testing::TestWithParam<BindingCase> {};
+
+TEST_P(Bindings, TranslateThePressedKey) {
+    const BindingCase& c = GetParam();
+    KeyBindings b;
+    for (const auto& [key, names] : c.bindings) ASSERT_EQ(b.Bind(key, names), "") << names;
+    EXPECT_EQ(b.Translate(c.pressed), c.expected) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Bindings,
+    ::testing::Values(
+        BindingCase{"no bindings: keys mean themselves", {}, SDLK_LEFT, SDLK_LEFT},
+        BindingCase{"a bound key stands for its game key", {{GameKey::Space, "Z"}}, SDLK_z, SDLK_SPACE},
+        BindingCase{"the moved key no longer means it", {{GameKey::Space, "Z"}}, SDLK_SPACE, SDLK_UNKNOWN},
+        BindingCase{"several keys for one game key", {{GameKey::Left, "A, Keypad 4"}}, SDLK_KP_4, SDLK_LEFT},
+        BindingCase{"the default listed again still works", {{GameKey::Left, "Left,A"}}, SDLK_LEFT, SDLK_LEFT},
+        BindingCase{"two game keys swapped", {{GameKey::Left, "Right"}, {GameKey::Right, "Left"}}, SDLK_LEFT, SDLK_RIGHT},
+        BindingCase{"Esc moved to Q", {{GameKey::Escape, "Q"}}, SDLK_q, SDLK_ESCAPE},
+        BindingCase{"a binding replaces the earlier one", {{GameKey::Up, "W"}, {GameKey::Up, "I"}}, SDLK_w, SDLK_w},
+        BindingCase{"unbound keys are untouched", {{GameKey::Up, "W"}}, SDLK_n, SDLK_n}));
+
+TEST(Bindings, UnknownNamesChangeNothing) {
+    KeyBindings b;
+    EXPECT_NE(b.Bind(GameKey::Space, "Z, NoSuchKey"), "");
+    EXPECT_NE(b.Bind(GameKey::Space, "Z,,X"), "");
+    EXPECT_EQ(b.Translate(SDLK_SPACE), SDLK_SPACE);
+    EXPECT_EQ(b.Translate(SDLK_z), SDLK_z);
+    GameKey k;
+    EXPECT_TRUE(sdl::GameKeyByName("escape", k));
+    EXPECT_EQ(k, GameKey::Escape);
+    EXPECT_FALSE(sdl::GameKeyByName("jump", k));
+}
+
+// One controller event of a sequence: a button (down or up), an axis value, or an unplug.
+struct Step {
+    enum Kind { Button, Axis, Unplug } kind;
+    SDL_JoystickID pad;
+    int what;   // button or axis
+    int value;  // 1/0 for a button, the axis value
+    std::vector<Change> expected;
+};
+
+struct ControllerCase {
+    const char* what;
+    std::vector<Step> steps;
+};
+
+class Controllers : public ::testing::TestWithParam<ControllerCase> {};
+
+TEST_P(Controllers, MakeKeyDownsAndUps) {
+    ControllerKeys keys;
+    int n = 0;
+    for (const Step& s : GetParam().steps) {
+        std::vector<Change> out;
+        if (s.kind == Step::Button) keys.Button(s.pad, s.what, s.value != 0, out);
+        if (s.kind == Step::Axis) keys.Axis(s.pad, s.what, s.value, out);
+        if (s.kind == Step::Unplug) keys.Removed(s.pad, out);
+        EXPECT_EQ(out, s.expected) << GetParam().what << ", step " << n;
+        ++n;
+    }
+}
+
+constexpr int kX = SDL_CONTROLLER_AXIS_LEFTX, kY = SDL_CONTROLLER_AXIS_LEFTY;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Controllers,
+    ::testing::Values(
+        ControllerCase{"each button",
+                       {{Step::Button, 0, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1, {{SDLK_LEFT, true}}},
+                        {Step::Button, 0, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 0, {{SDLK_LEFT, false}}},
+                        {Step::Button, 0, SDL_CONTROLLER_BUTTON_DPAD_UP, 1, {{SDLK_UP, true}}},
+                        {Step::Button, 0, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 1, {{SDLK_RIGHT, true}}},
+                        {Step::Button, 0, SDL_CONTROLLER_BUTTON_DPAD_DOWN, 1, {{SDLK_DOWN, true}}},
+                        {Step::Button, 0, SDL_CONTROLLER_BUTTON_A, 1, {{SDLK_SPACE, true}}},
+                        {Step::Button, 0, SDL_CONTROLLER_BUTTON_A, 0, {{SDLK_SPACE, false}}},
+                        {Step::Button, 0, SDL_CONTROLLER_BUTTON_B, 1, {{SDLK_ESCAPE, true}}},
+                        {Step::Button, 0, SDL_CONTROLLER_BUTTON_B, 0, {{SDLK_ESCAPE, false}}},
+                        {Step::Button, 0, SDL_CONTROLLER_BUTTON_START, 1, {{SDLK_ESCAPE, true}}},
+                        {Step::Button, 0, SDL_CONTROLLER_BUTTON_Y, 1, {}}}},
+        ControllerCase{"the stick's dead zone",
+                       {{Step::Axis, 0, kX, 9000, {}},
+                        {Step::Axis, 0, kX, -15999, {}},
+                        {Step::Axis, 0, kX, -16000, {{SDLK_LEFT, true}}},
+                        {Step::Axis, 0, kX, -12000, {}},  // inside the gap: still held
+                        {Step::Axis, 0, kX, -10000, {{SDLK_LEFT, false}}},
+                        {Step::Axis, 0, kX, 32767, {{SDLK_RIGHT, true}}},
+                        {Step::Axis, 0, kX, -32768, {{SDLK_RIGHT, false}, {SDLK_LEFT, true}}},
+                        {Step::Axis, 0, SDL_CONTROLLER_AXIS_RIGHTX, 32767, {}}}},
+        ControllerCase{"a diagonal holds two arrows",
+                       {{Step::Axis, 0, kX, 30000, {{SDLK_RIGHT, true}}},
+                        {Step::Axis, 0, kY, 30000, {{SDLK_DOWN, true}}},
+                        {Step::Axis, 0, kY, -30000, {{SDLK_DOWN, false}, {SDLK_UP, true}}},
+                        {Step::Axis, 0, kX, 0, {{SDLK_RIGHT, false}}}}},
+        ControllerCase{"the D-pad and the stick on one key",
+                       {{Step::Button, 0, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1, {{SDLK_LEFT, true}}},
+                        {Step::Axis, 0, kX, -30000, {}},
+                        {Step::Button, 0, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 0, {}},
+                        {Step::Axis, 0, kX, 0, {{SDLK_LEFT, false}}}}},
+        ControllerCase{"B and Start are one Esc",
+                       {{Step::Button, 0, SDL_CONTROLLER_BUTTON_B, 1, {{SDLK_ESCAPE, true}}},
+                        {Step::Button, 0, SDL_CONTROLLER_BUTTON_START, 1, {}},
+                        {Step::Button, 0, SDL_CONTROLLER_BUTTON_B, 0, {}},
+                        {Step::Button, 0, SDL_CONTROLLER_BUTTON_START, 0, {{SDLK_ESCAPE, false}}}}},
+        ControllerCase{"two controllers at once",
+                       {{Step::Button, 1, SDL_CONTROLLER_BUTTON_A, 1, {{SDLK_SPACE, true}}},
+                        {Step::Button, 2, SDL_CONTROLLER_BUTTON_A, 1, {}},
+                        {Step::Button, 1, SDL_CONTROLLER_BUTTON_A, 0, {}},
+                        {Step::Button, 2, SDL_CONTROLLER_BUTTON_A, 0, {{SDLK_SPACE, false}}}}},
+        ControllerCase{"unplugged while held",
+                       {{Step::Button, 1, SDL_CONTROLLER_BUTTON_A, 1, {{SDLK_SPACE, true}}},
+                        {Step::Axis, 1, kX, 30000, {{SDLK_RIGHT, true}}},
+                        {Step::Button, 2, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 1, {}},
+                        {Step::Unplug, 1, 0, 0, {{SDLK_SPACE, false}}},
+                        {Step::Unplug, 2, 0, 0, {{SDLK_RIGHT, false}}},
+                        {Step::Unplug, 3, 0, 0, {}}}}));
+
+// SDL's own game-controller layer with a virtual controller: the events it sends for a button
+// and the stick reach ControllerKeys as the table above expects.
+TEST(Controllers, AVirtualControllerThroughSdl) {
+    ASSERT_EQ(SDL_Init(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "test pad";
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_GameController* pad = SDL_GameControllerOpen(index);
+    ASSERT_NE(pad, nullptr) << SDL_GetError();
+    SDL_Joystick* joystick = SDL_GameControllerGetJoystick(pad);
+    const SDL_JoystickID id = SDL_JoystickInstanceID(joystick);
+
+    ControllerKeys keys;
+    std::vector<Change> out;
+    auto pump = [&]() {
+        SDL_JoystickUpdate();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_CONTROLLERBUTTONDOWN || e.type == SDL_CONTROLLERBUTTONUP)
+                keys.Button(e.cbutton.which, e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN, out);
+            if (e.type == SDL_CONTROLLERAXISMOTION) keys.Axis(e.caxis.which, e.caxis.axis, e.caxis.value, out);
+        }
+    };
+    pump();
+    out.clear();
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 1);
+    pump();
+    EXPECT_EQ(out, (std::vector<Change>{{SDLK_SPACE, true}}));
+    out.clear();
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, -32768);
+    pump();
+    EXPECT_EQ(out, (std::vector<Change>{{SDLK_LEFT, true}}));
+    out.clear();
+    SDL_GameControllerClose(pad);
+    SDL_JoystickDetachVirtual(index);
+    keys.Removed(id, out);
+    EXPECT_EQ(out, (std::vector<Change>{{SDLK_LEFT, false}, {SDLK_SPACE, false}}));
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+}  // namespace
