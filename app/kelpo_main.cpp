@@ -82,10 +82,11 @@ void PrintHelp() {
         "  The data directory is the first of: --data DIR; the build's data directory\n"
         "  when this is the game the build wrote; %s;\n"
         "  the current directory.\n"
-        "  The saved game is SaveData.txt in the data directory. When the data\n"
-        "  directory is not writable it is kept in $XDG_DATA_HOME/kelpo instead\n"
-        "  (~/.local/share/kelpo when XDG_DATA_HOME is not set), where the shipped\n"
-        "  SaveData.txt is copied the first time; a save there is never overwritten.\n"
+        "  The saved game, SaveData.txt, is kept in $XDG_DATA_HOME/kelpo\n"
+        "  (~/.local/share/kelpo when XDG_DATA_HOME is not set), where the data\n"
+        "  directory's SaveData.txt is copied the first time; a save there is never\n"
+        "  overwritten. A writable data directory named with --data keeps its own\n"
+        "  save instead, as a portable copy of the game does.\n"
         "\n"
         "Environment:\n"
         "  XDG_DATA_HOME   where the user's data directory is (default ~/.local/share)\n"
@@ -209,9 +210,10 @@ const char* HomeDirectory() {
     return account ? account->pw_dir : nullptr;
 }
 
-// Called with the data directory as the working directory: keeps the save there when it is
-// writable, else in the user's data directory (see save_directory.h), and tells the player so.
-void SetSaveDirectory() {
+// Called with the data directory as the working directory: keeps the save in the user's data
+// directory, or in the data directory itself when the player named a writable one with --data
+// (see save_directory.h), and tells the player where.
+void SetSaveDirectory(bool explicitData) {
     char name[] = "SaveData.txt";
     ResolveDataFileName(name);  // the name the game will save under ("SAVEDATA.TXT")
     std::error_code ec;
@@ -219,7 +221,7 @@ void SetSaveDirectory() {
     if (ec) here = ".";
     const bool writable = access(".", W_OK) == 0;
     const SaveDirectoryChoice choice =
-        ChooseSaveDirectory(here, writable, std::getenv("XDG_DATA_HOME"), HomeDirectory(), ResolvedFileName);
+        ChooseSaveDirectory(here, writable, explicitData, std::getenv("XDG_DATA_HOME"), HomeDirectory(), ResolvedFileName);
     if (!choice.note.empty()) std::fprintf(stderr, "%s\n", choice.note.c_str());
     G.SaveDirectory = choice.directory;
 }
@@ -264,7 +266,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kelpo: cannot use the data directory %s: %s\n", dataDir.c_str(), std::strerror(errno));
         return 1;
     }
-    SetSaveDirectory();
+    SetSaveDirectory(!line.dataDir.empty());
 
     static sdl::SdlBackend backend;
     std::string error;

@@ -1,5 +1,5 @@
-// Where the saved game is kept: in the data directory when it is writable, else in the user's
-// data directory, seeded once from the shipped save. Whether the data directory is writable is
+// Where the saved game is kept: in the user's data directory, seeded once from the data
+// directory's save, unless the player named a writable data directory with --data. Whether the data directory is writable is
 // given to the rule directly (permission bits mean nothing to root, who runs CI), so the
 // read-only case is the same test for everyone; tests/e2e/install.sh also runs the installed
 // game on a real read-only mount where this machine allows one.
@@ -52,18 +52,44 @@ protected:
     void SetUp() override {
         WriteFile(data / "SaveData.txt", kShipped);
     }
-    SaveDirectoryChoice Choose(bool writable) {
-        return ChooseSaveDirectory(data.path(), writable, xdg.path().c_str(), "/nonexistent-home", "SAVEDATA.TXT");
+    SaveDirectoryChoice Choose(bool writable, bool explicitData = false) {
+        return ChooseSaveDirectory(data.path(), writable, explicitData, xdg.path().c_str(), "/nonexistent-home",
+                                   "SAVEDATA.TXT");
     }
     std::string Kept() const { return xdg / "kelpo/SaveData.txt"; }
     testing_support::TempDir data, xdg;
 };
 
-TEST_F(SaveDirectoryTest, AWritableDataDirectoryKeepsTheSaveAndTouchesNothingElse) {
-    const SaveDirectoryChoice choice = Choose(true);
+TEST_F(SaveDirectoryTest, AWritableDataDirectoryNamedWithDataKeepsTheSaveAndTouchesNothingElse) {
+    const SaveDirectoryChoice choice = Choose(true, true);
     EXPECT_EQ(choice.directory, "");
     EXPECT_EQ(choice.note, "");
     EXPECT_FALSE(fs::exists(xdg / "kelpo"));
+}
+
+// The rules side by side: (writable, named with --data) -> where the save is kept.
+TEST_F(SaveDirectoryTest, OnlyAWritableDataDirectoryNamedWithDataKeepsItsSave) {
+    struct Case {
+        bool writable, explicitData, inData;
+    };
+    for (const Case c : {Case{true, true, true}, Case{true, false, false}, Case{false, true, false}, Case{false, false, false}}) {
+        SCOPED_TRACE(std::string(c.writable ? "writable" : "read-only") + (c.explicitData ? ", --data" : ", found"));
+        EXPECT_EQ(Choose(c.writable, c.explicitData).directory, c.inData ? "" : xdg / "kelpo/");
+    }
+}
+
+// A game saved in a build tree's data directory, from before saves moved to the user's data
+// directory, goes over once; the file it came from stays as it was.
+TEST_F(SaveDirectoryTest, ASaveInTheBuildTreeIsCarriedOverOnce) {
+    const std::string played = "12\n64000\n1\n5\n08/12 20:00\n";
+    WriteFile(data / "SaveData.txt", played);
+    EXPECT_EQ(Choose(true).directory, xdg / "kelpo/");
+    EXPECT_EQ(ReadFile(Kept()), played);
+    EXPECT_EQ(ReadFile(data / "SaveData.txt"), played);
+    // Later the build writes a fresh data directory: the player's game is not replaced.
+    WriteFile(data / "SaveData.txt", kShipped);
+    Choose(true);
+    EXPECT_EQ(ReadFile(Kept()), played);
 }
 
 TEST_F(SaveDirectoryTest, AReadOnlyDataDirectorySendsTheSaveToTheUsersDataDirectorySeededOnce) {
@@ -93,13 +119,19 @@ TEST_F(SaveDirectoryTest, WithNowhereToMakeTheDirectoryTheSaveStaysAndTheNoteSay
     // A regular file where the directory should go stops even root.
     WriteFile(xdg / "blocker", "");
     const std::string under = xdg / "blocker";
-    SaveDirectoryChoice choice = ChooseSaveDirectory(data.path(), false, under.c_str(), nullptr, "SAVEDATA.TXT");
+    SaveDirectoryChoice choice =
+        ChooseSaveDirectory(data.path(), false, false, under.c_str(), nullptr, "SAVEDATA.TXT");
     EXPECT_EQ(choice.directory, "");
     EXPECT_EQ(choice.note.rfind("kelpo: cannot make " + under + "/kelpo to keep saved games in: ", 0), 0u) << choice.note;
 
-    choice = ChooseSaveDirectory(data.path(), false, nullptr, nullptr, "SAVEDATA.TXT");
+    choice = ChooseSaveDirectory(data.path(), false, false, nullptr, nullptr, "SAVEDATA.TXT");
     EXPECT_EQ(choice.directory, "");
     EXPECT_NE(choice.note.find("no home directory"), std::string::npos) << choice.note;
+
+    // A writable data directory keeps the save then, and the note says where.
+    choice = ChooseSaveDirectory(data.path(), true, false, under.c_str(), nullptr, "SAVEDATA.TXT");
+    EXPECT_EQ(choice.directory, "");
+    EXPECT_NE(choice.note.find("; the saved game stays in " + data.path()), std::string::npos) << choice.note;
 }
 
 // The whole way round: the game, told to keep its save in the user's data directory, shows the
