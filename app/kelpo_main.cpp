@@ -76,6 +76,7 @@ void PrintHelp() {
         "  Ctrl+C         in the pause menu: quit at once\n"
         "  Ctrl+N         make the current day the last one\n"
         "  Ctrl+G         bring out the cockroach often, until the next day\n"
+        "  F1             open the help page\n"
         "  Alt+Enter, F11 switch between window and fullscreen\n"
         "\n"
         "Files:\n"

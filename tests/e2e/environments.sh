@@ -4,7 +4,8 @@
 # under a real mixer, and a data directory whose path has blanks and non-ASCII letters. In each
 # the game shows its title (or, without a display, says why it cannot and exits 1), shows no
 # message box, ends cleanly on SIGTERM and leaves the save whole. The odd directory is also
-# played headless with kelpo-sim, and a game is saved there by the real window.
+# played headless with kelpo-sim, and a game is saved there by the real window. Last, F1 opens
+# the help page, and without any opener the player is told where it is.
 #
 #   bash environments.sh KELPO_BINARY DATA_DIR
 #
@@ -253,5 +254,41 @@ stop
 whole_save "$ODD/SaveData.txt" || { cat "$ODD/SaveData.txt" >&2; fail "$CASE: the save is not whole"; }
 [ -e "$ODD/SaveData.txt.new" ] && fail "$CASE: a new file was left beside the save"
 note "odd directory: title shown, day 1 saved ($(tr '\n' ' ' <"$ODD/SaveData.txt"))"
+
+# F1 opens the help page through the desktop's opener: a stand-in xdg-open writes down what it
+# was asked to open.
+mkdir -p "$WORK/opener"
+printf '#!/bin/sh\nprintf "%%s\\n" "$1" >"%s/opened"\n' "$WORK" >"$WORK/opener/xdg-open"
+chmod +x "$WORK/opener/xdg-open"
+start help-opens "$WORK/data" SDL_AUDIODRIVER=dummy PATH="$WORK/opener:/usr/bin:/bin"
+send key F1
+for _ in $(seq 1 25); do [ -s "$WORK/opened" ] && break; sleep 0.2; done
+no_message_box
+stop
+[ "$(cat "$WORK/opened" 2>/dev/null)" = "$(realpath "$WORK/data")/Kelpo.html" ] ||
+    fail "$CASE: F1 did not open the help page (opened: '$(cat "$WORK/opened" 2>/dev/null)')"
+note "F1: the help page was opened"
+
+# With no opener at all the player is told where the help page is, in a box and on stderr.
+start no-help-opener "$WORK/data" SDL_AUDIODRIVER=dummy PATH="$WORK/empty-path"
+send key F1
+box=
+for _ in $(seq 1 25); do
+    for w in $(timeout 2 xdotool search --onlyvisible '.*' 2>/dev/null); do
+        [ "$w" = "$WID" ] && continue
+        case $BEFORE in *" $w "*) continue ;; esac
+        box=$w
+    done
+    [ -n "$box" ] && break
+    sleep 0.2
+done
+[ -n "$box" ] || { cat "$ERR" >&2; fail "$CASE: no message box said where the help page is (xfonts-base installed?)"; }
+grep -q "The help page could not be opened. It is the file" "$ERR" || { cat "$ERR" >&2; fail "$CASE: standard error does not say where the help page is"; }
+grep -qF "$(realpath "$WORK/data")/Kelpo.html" "$ERR" || { cat "$ERR" >&2; fail "$CASE: the help page's path is not given"; }
+timeout 5 xdotool windowfocus --sync "$box" >/dev/null 2>&1
+timeout 5 xdotool key --window "$box" Return >/dev/null 2>&1
+sleep 0.5
+stop
+note "no opener: a box and standard error say where the help page is"
 
 echo "environments: ok"

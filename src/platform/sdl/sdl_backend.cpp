@@ -331,6 +331,12 @@ void SdlBackend::HandleKeyDown(const SDL_KeyboardEvent& event) {
         return;
     }
     if (!firstPaintDone_) return;
+    // F1 opens the help page, as the menus' help items do; the game never sees it.
+    if (key.sym == SDLK_F1) {
+        swallowed_.insert(key.scancode);
+        if (!event.repeat) OpenHelp();
+        return;
+    }
     // The accelerator table: these keys arrive as commands and never as key-downs. Like the
     // platform's accelerators they fire again on auto-repeat.
     if (key.sym == SDLK_ESCAPE) {
@@ -468,9 +474,10 @@ void SdlBackend::SetWaitCursor(bool on) {
     if (cursor) SDL_SetCursor(cursor);
 }
 
-// The help page is "Kelpo.html" in the data directory, opened with the desktop's opener. The
-// viewer is started with an argument vector, never through a shell, and is not waited for; the
-// loop reaps it when it ends.
+// The help page is "Kelpo.html" in the data directory, opened with the desktop's opener (the
+// menus' help items and F1 come here). The viewer is started with an argument vector, never
+// through a shell, and is not waited for; the loop reaps it when it ends. Where no opener can
+// be started, or the one started fails, a box tells the player where the page is.
 void SdlBackend::OpenHelp() {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -481,24 +488,43 @@ void SdlBackend::OpenHelp() {
     }
     std::string path = fs::absolute(page, ec).string();
     if (ec) return;
-    std::string opener = "xdg-open";
-    char* argv[] = {opener.data(), path.data(), nullptr};
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ);
-    if (rc != 0) {
-        std::fprintf(stderr, "kelpo: cannot open the help page: xdg-open: %s\n", std::strerror(rc));
-        return;
+    // The desktop's opener first, then Debian's browser alternatives for a desktop without one.
+    // The page's path is one argument of its own: no shell ever sees it.
+    for (const char* opener : {"xdg-open", "x-www-browser", "sensible-browser"}) {
+        std::string name = opener;
+        char* argv[] = {name.data(), path.data(), nullptr};
+        pid_t pid = 0;
+        if (posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ) == 0) {
+            helpViewers_.push_back({pid, path});
+            return;
+        }
     }
-    helpViewers_.push_back(pid);
+    HelpNotOpened(path);
 }
 
+// Where nothing could show the help page, the player is told where it is, so it can be opened
+// by hand.
+void SdlBackend::HelpNotOpened(const std::string& path) {
+    const std::string text = "The help page could not be opened. It is the file\n" + path;
+    std::fprintf(stderr, "kelpo: %s\n", text.c_str());
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Kelpo", text.c_str(), window_) != 0)
+        std::fprintf(stderr, "kelpo: cannot show the message box: %s\n", SDL_GetError());
+}
+
+// Called from the loop: an opener that has ended is reaped; one that ended in failure (xdg-open
+// without any program for web pages) means the page was not shown.
 void SdlBackend::ReapHelpViewers() {
-    helpViewers_.erase(std::remove_if(helpViewers_.begin(), helpViewers_.end(),
-                                      [](pid_t pid) {
-                                          int status = 0;
-                                          return waitpid(pid, &status, WNOHANG) != 0;
-                                      }),
-                       helpViewers_.end());
+    for (size_t i = 0; i < helpViewers_.size();) {
+        int status = 0;
+        const pid_t done = waitpid(helpViewers_[i].pid, &status, WNOHANG);
+        if (done == 0) {
+            ++i;
+            continue;
+        }
+        const std::string path = helpViewers_[i].page;
+        helpViewers_.erase(helpViewers_.begin() + long(i));
+        if (done > 0 && (!WIFEXITED(status) || WEXITSTATUS(status) != 0)) HelpNotOpened(path);
+    }
 }
 
 void SdlBackend::ExitProcess(int code) {

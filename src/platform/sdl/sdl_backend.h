@@ -75,6 +75,7 @@ private:
     SDL_Rect PictureRect(int outputW, int outputH) const;
     void ToggleFullscreen();
     void ReapHelpViewers();
+    void HelpNotOpened(const std::string& path);
 
     plat::ViewHandlers handlers_{};
     SDL_Window* window_ = nullptr;
@@ -95,7 +96,11 @@ private:
     int lastMouseX_ = -1, lastMouseY_ = -1;
     plat::LocalTimeValue clock_{};  // the local time as of the event being handled
     bool clockRecorded_ = false;
-    std::vector<pid_t> helpViewers_;
+    struct HelpViewer {
+        pid_t pid;
+        std::string page;
+    };
+    std::vector<HelpViewer> helpViewers_;
     // KELPO_STARTUP_PROBE in the environment (for the start-up benchmark, not for players): the
     // first present after the first tick, which shows the title picture, prints the monotonic
     // clock and the peak memory so far, and ends the program.
