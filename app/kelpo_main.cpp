@@ -44,7 +44,7 @@ constexpr const char* kInstalledData = "/usr/local/share/kelpo/data";
 
 void PrintHelp() {
     std::printf(
-        "Usage: kelpo [--data DIR] [--scale N] [--mute] [--record FILE]\n"
+        "Usage: kelpo [--data DIR] [--scale N] [--mute] [--no-auto-pause] [--record FILE]\n"
         "       kelpo --help | --version\n"
         "\n"
         "Run the noodle shop through the days of one August.\n"
@@ -54,6 +54,8 @@ void PrintHelp() {
         "  --scale N      show every game pixel as N x N screen pixels, 1 to %d\n"
         "                 (default: the largest that fits the desktop)\n"
         "  --mute         play without sound\n"
+        "  --no-auto-pause  keep playing when the window loses the keyboard focus\n"
+        "                 (by default play opens the pause menu then, as Esc does)\n"
         "  --record FILE  write every key, command, mouse event, repaint and clock\n"
         "                 change the game receives to FILE, one a line, for replays\n"
         "  --help         show this text and exit\n"
@@ -165,6 +167,9 @@ CommandLine ParseCommandLine(int argc, char** argv) {
         } else if (arg == "--mute") {
             noValue();
             line.options.mute = true;
+        } else if (arg == "--no-auto-pause") {
+            noValue();
+            line.options.autoPause = false;
         } else if (arg == "--record") {
             line.options.recordPath = takeValue("a file name");
             if (line.options.recordPath.empty()) BadUsage("option --record needs a file name");
@@ -291,6 +296,7 @@ int main(int argc, char** argv) {
     handlers.leftButton = OnLeftButton;
     handlers.rightButton = OnRightButton;
     handlers.activate = ActivateView;
+    handlers.pausesOnFocusLoss = [] { return G.CurrentScene == ShopPlay; };
     handlers.quit = Quit;
     backend.Run(handlers);
 }

@@ -169,6 +169,10 @@ struct ViewHandlers {
     void (*leftButton)(int x, int y) = nullptr;
     void (*rightButton)(int x, int y) = nullptr;
     void (*activate)(bool active) = nullptr;
+    // Asked when the window loses the keyboard focus: whether Esc would open the pause menu now
+    // (the backend then delivers Esc, as if the player had pressed it, so play does not run on
+    // unwatched). Not set: the window's focus changes nothing.
+    bool (*pausesOnFocusLoss)() = nullptr;
     // The desktop asks the program to end (the window's close button, SIGTERM): the game's own
     // orderly end.
     void (*quit)() = nullptr;

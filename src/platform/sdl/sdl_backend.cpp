@@ -120,6 +120,7 @@ int DefaultScale() {
 }  // namespace
 
 bool SdlBackend::Open(const Options& options, std::string& error) {
+    autoPause_ = options.autoPause;
     if (!options.recordPath.empty()) {
         std::string why;
         if (!recorder_.Open(options.recordPath, why)) {
@@ -309,6 +310,10 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
         if (handlers_.activate) handlers_.activate(false);
         dirty_ = true;
+        // The player went to another window: in play, the pause menu opens exactly as Esc opens
+        // it (and is recorded as Esc), so no customer walks out unserved meanwhile.
+        if (autoPause_ && firstPaintDone_ && handlers_.pausesOnFocusLoss && handlers_.pausesOnFocusLoss())
+            DeliverCommand(plat::cmd::Escape);
         return;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESIZED:

@@ -31,6 +31,7 @@ struct Options {
     int scale = 0;            // 0: the largest whole number that fits the desktop
     bool mute = false;        // start silent, without a word about it
     std::string recordPath;   // empty: no recording
+    bool autoPause = true;    // losing the focus in play opens the pause menu
 };
 
 class SdlBackend : public plat::Backend {
@@ -91,6 +92,7 @@ private:
     bool firstPaintDone_ = false;
     bool dirty_ = false;            // something may have drawn since the last present
     bool fullscreen_ = false;
+    bool autoPause_ = true;
     int scale_ = 1;                 // the window's size is the client area times this
     std::set<SDL_Scancode> swallowed_; // keys whose key-up stays with the window (F11, Alt+Enter)
     int lastMouseX_ = -1, lastMouseY_ = -1;
