@@ -79,6 +79,8 @@ void PrintHelp() {
         "  Ctrl+N         make the current day the last one\n"
         "  Ctrl+G         bring out the cockroach often, until the next day\n"
         "  F1             open the help page\n"
+        "  F12            save a screenshot (at 1x and at the window's scale) in\n"
+        "                 $XDG_PICTURES_DIR, else ~/Pictures\n"
         "  Alt+Enter, F11 switch between window and fullscreen\n"
         "\n"
         "Files:\n"

@@ -5,7 +5,7 @@
 # the game shows its title (or, without a display, says why it cannot and exits 1), shows no
 # message box, ends cleanly on SIGTERM and leaves the save whole. The odd directory is also
 # played headless with kelpo-sim, and a game is saved there by the real window. Last, F1 opens
-# the help page, and without any opener the player is told where it is.
+# the help page, without any opener the player is told where it is, and F12 takes a screenshot.
 #
 #   bash environments.sh KELPO_BINARY DATA_DIR
 #
@@ -290,5 +290,19 @@ timeout 5 xdotool key --window "$box" Return >/dev/null 2>&1
 sleep 0.5
 stop
 note "no opener: a box and standard error say where the help page is"
+
+# F12 writes the frame into the pictures folder and says where.
+start screenshot "$WORK/data" SDL_AUDIODRIVER=dummy XDG_PICTURES_DIR="$WORK/pictures"
+send key Escape  # the title menu
+sleep 0.5
+send key F12
+for _ in $(seq 1 25); do ls "$WORK/pictures"/kelpo-*.png >/dev/null 2>&1 && break; sleep 0.2; done
+no_message_box
+stop
+shot=$(ls "$WORK/pictures"/kelpo-*.png 2>/dev/null | head -1)
+[ -n "$shot" ] || { cat "$ERR" >&2; fail "$CASE: F12 wrote no picture into the pictures folder"; }
+[ "$(identify -format '%wx%h' "$shot")" = "512x288" ] || fail "$CASE: the screenshot is not 512x288"
+grep -qF "kelpo: screenshot $shot" "$ERR" || { cat "$ERR" >&2; fail "$CASE: standard error does not say where the screenshot is"; }
+note "F12: $(basename "$shot") written"
 
 echo "environments: ok"

@@ -1,5 +1,6 @@
 // The real window over SDL2 (see sdl_backend.h).
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/screenshot.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -336,10 +337,13 @@ void SdlBackend::HandleKeyDown(const SDL_KeyboardEvent& event) {
         return;
     }
     if (!firstPaintDone_) return;
-    // F1 opens the help page, as the menus' help items do; the game never sees it.
-    if (key.sym == SDLK_F1) {
+    // F1 opens the help page, as the menus' help items do; F12 takes a screenshot. The game
+    // never sees either.
+    if (key.sym == SDLK_F1 || key.sym == SDLK_F12) {
         swallowed_.insert(key.scancode);
-        if (!event.repeat) OpenHelp();
+        if (event.repeat) return;
+        if (key.sym == SDLK_F1) OpenHelp();
+        else TakeScreenshot();
         return;
     }
     // The accelerator table: these keys arrive as commands and never as key-downs. Like the
@@ -505,6 +509,23 @@ void SdlBackend::OpenHelp() {
         }
     }
     HelpNotOpened(path);
+}
+
+// F12: the game's frame as it stands, at 1x and at the window's scale, into the pictures folder.
+void SdlBackend::TakeScreenshot() {
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    const int when[6] = {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+    const std::string folder =
+        PicturesFolder(std::getenv("XDG_PICTURES_DIR"), std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    const ScreenshotResult shot = SaveScreenshots(plat::Window(), scale_, folder, when);
+    if (!shot.error.empty()) {
+        std::fprintf(stderr, "kelpo: no screenshot: %s\n", shot.error.c_str());
+        return;
+    }
+    std::fprintf(stderr, "kelpo: screenshot %s%s%s\n", shot.oneTimes.c_str(), shot.scaled.empty() ? "" : " and ",
+                 shot.scaled.c_str());
 }
 
 // Where nothing could show the help page, the player is told where it is, so it can be opened

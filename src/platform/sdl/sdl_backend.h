@@ -77,6 +77,7 @@ private:
     void ToggleFullscreen();
     void ReapHelpViewers();
     void HelpNotOpened(const std::string& path);
+    void TakeScreenshot();
 
     plat::ViewHandlers handlers_{};
     SDL_Window* window_ = nullptr;
