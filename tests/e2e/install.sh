@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the current build with `cmake --install` into a scratch DESTDIR and checks what a
 # player's system would get: both programs run, the data directory is the build's, the desktop
-# entry, the four icons and the manual page are where the desktop and man look for them, and
+# entry, the four icons, the AppStream metadata with its screenshots and the manual pages are
+# where the desktop and man look for them, and
 # nothing else is installed. Then, where this machine lets us make a private read-only mount, it
 # runs the installed game on its read-only data directory and checks that the saved game moves to
 # $XDG_DATA_HOME/kelpo, seeded with the shipped one, which stays untouched.
@@ -47,8 +48,10 @@ ROOT=$DEST$PREFIX
 SHARE=$ROOT/share
 
 # ---- Every installed file is one of these, and each of these is there. -------------------------
-expected=(bin/kelpo bin/kelpo-sim share/applications/kelpo.desktop share/man/man6/kelpo.6)
+expected=(bin/kelpo bin/kelpo-sim share/applications/kelpo.desktop share/man/man6/kelpo.6 share/man/man6/kelpo-sim.6
+    share/metainfo/invalid.kelpo.kelpo.metainfo.xml)
 for size in 32 64 128 256; do expected+=("share/icons/hicolor/${size}x${size}/apps/kelpo.png"); done
+for shot in title busy-day bonus-game; do expected+=("share/doc/kelpo/screenshots/$shot.png"); done
 for f in "$DATA"/*; do
     case $f in *.new) continue ;; esac
     expected+=("share/kelpo/data/$(basename "$f")")
