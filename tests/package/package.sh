@@ -53,9 +53,12 @@ field() { dpkg-deb -f "$DEB" "$1"; }
 [ "$(field Section)" = games ] || fail "the section is '$(field Section)'"
 depends=$(field Depends)
 for dep in 'libsdl2-2.0-0 ' 'libsdl2-mixer-2.0-0 ' 'libsdl2-ttf-2.0-0 ' 'libfontconfig1 ' 'libpng16-16 ' \
-    'fonts-ipafont-gothic,' 'fonts-ipafont-mincho,' 'timgm6mb-soundfont | sf2-soundfont-gm'; do
+    'fonts-ipafont-gothic,' 'fonts-ipafont-mincho,' 'timgm6mb-soundfont | sf2-soundfont-gm,' 'sensible-utils,'; do
     grep -qF -- "$dep" <<<"$depends, " || fail "Depends lacks '$dep': $depends"
 done
+# F1 opens the help page with the desktop's opener (xdg-open, else sensible-browser, which is in
+# Depends); without one the game says where the page is.
+[ "$(field Recommends)" = xdg-utils ] || fail "Recommends is '$(field Recommends)', not xdg-utils"
 if dpkg-deb -e "$DEB" "$WORK/control" && ls "$WORK/control" | grep -qvx 'control\|md5sums'; then
     fail "the package has maintainer scripts or other control files: $(ls "$WORK/control" | tr '\n' ' ')"
 fi
