@@ -19,6 +19,7 @@
 
 #include "media/data_files.h"
 #include "platform/platform.h"
+#include "platform/sdl/renderer_choice.h"
 #include "platform/sdl/sdl_backend.h"
 #include "save_directory.h"
 #include "shell/game_state.h"
@@ -42,9 +43,17 @@ constexpr const char* kInstalledData = KELPO_INSTALL_DATA_DIR;
 constexpr const char* kInstalledData = "/usr/local/share/kelpo/data";
 #endif
 
+// SDL's render drivers in this build, "opengl, opengles2, software".
+std::string RendererNames() {
+    std::string names;
+    for (const std::string& name : sdl::RenderDriverNames()) names += (names.empty() ? "" : ", ") + name;
+    return names;
+}
+
 void PrintHelp() {
     std::printf(
         "Usage: kelpo [--data DIR] [--scale N] [--mute] [--no-auto-pause] [--record FILE]\n"
+        "             [--renderer NAME]\n"
         "       kelpo --help | --version\n"
         "\n"
         "Run the noodle shop through the days of one August.\n"
@@ -58,6 +67,10 @@ void PrintHelp() {
         "                 (by default play opens the pause menu then, as Esc does)\n"
         "  --record FILE  write every key, command, mouse event, repaint and clock\n"
         "                 change the game receives to FILE, one a line, for replays\n"
+        "  --renderer NAME\n"
+        "                 draw with SDL's renderer NAME: %s.\n"
+        "                 By default the accelerated one, or software when there is no\n"
+        "                 graphics device or the accelerated one runs in software\n"
         "  --help         show this text and exit\n"
         "  --version      show the version and exit\n"
         "  (--name=VALUE is the same as --name VALUE)\n"
@@ -98,12 +111,13 @@ void PrintHelp() {
         "  SDL_AUDIODRIVER the sound driver (dummy: no sound device at all)\n"
         "  SDL_VIDEODRIVER the window system (x11, wayland); the game runs without a\n"
         "                  display (dummy, offscreen) only when that is named here\n"
+        "  SDL_RENDER_DRIVER the renderer, as --renderer (which wins when both are given)\n"
         "  SDL_SOUNDFONTS  the soundfont for the tunes (default: the first of\n"
         "                  /usr/share/sounds/sf2/default-GM.sf2 and TimGM6mb.sf2 there)\n"
         "\n"
         "Exit status: 0 when the game ends (also after one of its own error messages),\n"
         "1 when it cannot start (no data directory, no window), 2 for a bad command line.\n",
-        kMaxScale, kInstalledData);
+        kMaxScale, RendererNames().c_str(), kInstalledData);
 }
 
 [[noreturn]] void BadUsage(const std::string& message) {
@@ -175,6 +189,11 @@ CommandLine ParseCommandLine(int argc, char** argv) {
         } else if (arg == "--record") {
             line.options.recordPath = takeValue("a file name");
             if (line.options.recordPath.empty()) BadUsage("option --record needs a file name");
+        } else if (arg == "--renderer") {
+            line.options.renderer = takeValue("a renderer's name");
+            bool known = false;
+            for (const std::string& name : sdl::RenderDriverNames()) known = known || name == line.options.renderer;
+            if (!known) BadUsage("--renderer wants one of " + RendererNames() + ", not '" + line.options.renderer + "'");
         } else if (arg.rfind("-", 0) == 0) {
             BadUsage("unknown option '" + arg + "'");
         } else {

@@ -1,6 +1,8 @@
 // The seam's free functions: each one hands the call to the backend that main() installed.
 #include "platform/platform.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -23,6 +25,59 @@ Backend* CurrentBackend() { return gBackend; }
 Surface& Window() {
     static Surface window(kClientWidth, kClientHeight, 0);
     return window;
+}
+
+namespace {
+WindowChanges gChanges;
+
+bool Contains(const Rect& outer, const Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+Rect Union(const Rect& a, const Rect& b) {
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+int64_t Area(const Rect& r) { return int64_t(r.w) * int64_t(r.h); }
+}  // namespace
+
+const WindowChanges& ChangedOnWindow() { return gChanges; }
+void ClearWindowChanges() { gChanges.count = 0; }
+
+void NoteWindowChanged(int x, int y, int w, int h) {
+    // Clipped to the window; the arithmetic is done wide so that no caller's rectangle can
+    // overflow it.
+    const int64_t x0 = std::max<int64_t>(x, 0), y0 = std::max<int64_t>(y, 0);
+    const int64_t x1 = std::min<int64_t>(int64_t(x) + w, kClientWidth);
+    const int64_t y1 = std::min<int64_t>(int64_t(y) + h, kClientHeight);
+    if (x1 <= x0 || y1 <= y0) return;
+    const Rect r{int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
+    // Play redraws the same 32 x 32 cells many times a tick (an erase, then a draw in place):
+    // a rectangle already covered is not kept twice, and one that covers earlier ones replaces
+    // them.
+    int kept = 0;
+    for (int i = 0; i < gChanges.count; ++i) {
+        if (Contains(gChanges.rects[i], r)) return;
+        if (!Contains(r, gChanges.rects[i])) gChanges.rects[kept++] = gChanges.rects[i];
+    }
+    gChanges.count = kept;
+    if (gChanges.count < WindowChanges::kMax) {
+        gChanges.rects[gChanges.count++] = r;
+        return;
+    }
+    int best = 0;
+    int64_t bestGrowth = INT64_MAX;
+    for (int i = 0; i < gChanges.count; ++i) {
+        const int64_t growth = Area(Union(gChanges.rects[i], r)) - Area(gChanges.rects[i]);
+        if (growth < bestGrowth) {
+            bestGrowth = growth;
+            best = i;
+        }
+    }
+    gChanges.rects[best] = Union(gChanges.rects[best], r);
 }
 
 void SetTimer(int id, int periodMs) { B().SetTimer(id, periodMs); }

@@ -81,6 +81,32 @@ constexpr int kClientWidth = 512;
 constexpr int kClientHeight = 288;
 Surface& Window();
 
+// ---- What changed on the window -------------------------------------------------------------
+
+struct Rect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+// The parts of the window drawn since the backend last presented it. Blit, BlitOrThenAnd, Fill
+// and DrawText note every rectangle they change on Window() (after clipping); drawing on any
+// other surface notes nothing. The real window presents only when something is noted and uploads
+// only these rectangles. A rectangle that lies inside one already noted is not kept again; when
+// all kMax places are taken, a new rectangle is merged into the one it grows least, so the list
+// always covers everything drawn.
+struct WindowChanges {
+    static constexpr int kMax = 64;
+    int count = 0;
+    Rect rects[kMax];
+    bool Any() const { return count > 0; }
+};
+const WindowChanges& ChangedOnWindow();
+// Called by the backend once it has presented what changed.
+void ClearWindowChanges();
+// Notes that the w x h rectangle at (x, y) of the window has changed (clipped to the window).
+// The drawing functions above call it; code that writes the window's pixels by any other way
+// must call it too, or the player will not see what it wrote.
+void NoteWindowChanged(int x, int y, int w, int h);
+
 // ---- Files ----------------------------------------------------------------------------------
 
 // The game asks for its files by names it has upper-cased ("STORY.TXT"). Returns the path to

@@ -1,6 +1,7 @@
 // Rectangle copies and fills on 32-bit surfaces, shared by both backends. Every drawing the game
 // does is one of these, so they clip exactly as the platform's rectangle copy does and handle a
-// copy of a surface onto itself (the shutters move the window's own columns).
+// copy of a surface onto itself (the shutters move the window's own columns). What they change
+// on the window they note (NoteWindowChanged), so that the real window presents only that.
 #include <algorithm>
 #include <cstring>
 
@@ -28,6 +29,7 @@ bool ClipToBoth(const Surface& dst, const Surface& src, int& x, int& y, int& w, 
 
 void Blit(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, int sy, Rop rop) {
     if (!ClipToBoth(dst, src, x, y, w, h, sx, sy)) return;
+    if (&dst == &Window()) NoteWindowChanged(x, y, w, h);
 
     // Same surface, destination below the source: walk rows bottom-up so no source row is
     // overwritten before it is read. memmove handles the overlap within a row.
@@ -72,6 +74,7 @@ void BlitOrThenAnd(Surface& dst, int x, int y, int w, int h, const Surface& orSo
         return;
     }
     if (!ClipToBoth(dst, orSource, x, y, w, h, sx, sy)) return;
+    if (&dst == &Window()) NoteWindowChanged(x, y, w, h);
     for (int row = 0; row < h; ++row) {
         uint32_t* d = dst.Row(y + row) + x;
         const uint32_t* o = orSource.Row(sy + row) + sx;
@@ -86,6 +89,7 @@ void Fill(Surface& dst, int x, int y, int w, int h, uint32_t colour) {
     w = std::min(w, dst.width - x);
     h = std::min(h, dst.height - y);
     if (w <= 0 || h <= 0) return;
+    if (&dst == &Window()) NoteWindowChanged(x, y, w, h);
     for (int r = 0; r < h; ++r) std::fill_n(dst.Row(y + r) + x, w, colour & 0xFFFFFFu);
 }
 

@@ -156,14 +156,16 @@ bool SdlBackend::Open(const Options& options, std::string& error) {
         SDL_Quit();
         return false;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (renderer_) texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kW, kH);
-    if (!renderer_ || !texture_) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
+    if (!presenter_.Open(window_, options.renderer, error)) {
+        error = "cannot open a window: " + error;
         SDL_Quit();
         return false;
     }
+    // A renderer asked for by name that could not be made is said once; the game goes on with
+    // the one it got.
+    if (!options.renderer.empty() && SDL_strcasecmp(options.renderer.c_str(), presenter_.name().c_str()) != 0)
+        std::fprintf(stderr, "kelpo: cannot draw with the renderer %s; drawing with %s\n", options.renderer.c_str(),
+                     presenter_.name().c_str());
     waitCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
     arrowCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     // The game reads keys, never text: no input method window.
@@ -171,6 +173,10 @@ bool SdlBackend::Open(const Options& options, std::string& error) {
     media_.Start(options.mute);
     const char* probe = SDL_getenv("KELPO_STARTUP_PROBE");
     startupProbe_ = probe && *probe;
+    if (const char* log = SDL_getenv("KELPO_PRESENT_LOG"); log && *log) {
+        presentLog_ = std::fopen(log, "w");
+        if (presentLog_) std::fprintf(presentLog_, "# renderer %s (%s)\n", presenter_.name().c_str(), presenter_.why().c_str());
+    }
     return true;
 }
 
@@ -180,7 +186,7 @@ void SdlBackend::Run(const plat::ViewHandlers& handlers) {
     const Uint64 shownAt = SDL_GetTicks64();
     for (;;) {
         ReapHelpViewers();
-        if (dirty_) Present();
+        if (wholeFrame_ || plat::ChangedOnWindow().Any()) Present();
         const Uint64 now = SDL_GetTicks64();
         Uint64 wait = 1000;  // nothing due: wake now and then to reap help viewers
         if (!firstPaintDone_) {
@@ -211,7 +217,7 @@ void SdlBackend::DeliverFirstPaint() {
     firstPaintDone_ = true;
     BeforeDelivery();
     if (handlers_.paint) handlers_.paint();
-    dirty_ = true;
+    wholeFrame_ = true;
 }
 
 // Every later expose is a paint of the view, which also reseeds the game's random numbers: the
@@ -220,7 +226,7 @@ void SdlBackend::DeliverPaint() {
     BeforeDelivery();
     recorder_.Paint(ticks_);
     if (handlers_.paint) handlers_.paint();
-    dirty_ = true;
+    wholeFrame_ = true;
 }
 
 // One tick, and the next due time. Ticks missed while a handler ran are dropped: the next tick
@@ -233,7 +239,6 @@ void SdlBackend::DeliverTick() {
     const Uint64 dueWas = timer_.due;
     if (handlers_.timer) handlers_.timer();
     ++ticks_;
-    dirty_ = true;
     if (timer_.armed && timer_.arming == arming) {
         const Uint64 now = SDL_GetTicks64();
         timer_.due = dueWas + timer_.period;
@@ -245,7 +250,6 @@ void SdlBackend::DeliverCommand(int id) {
     BeforeDelivery();
     recorder_.Command(ticks_, id);
     if (handlers_.command) handlers_.command(id);
-    dirty_ = true;
 }
 
 void SdlBackend::HandleEvent(const SDL_Event& event) {
@@ -274,7 +278,6 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
         BeforeDelivery();
         recorder_.MouseMove(ticks_, x, y);
         if (handlers_.mouseMove) handlers_.mouseMove(x, y);
-        dirty_ = true;
         return;
     }
     case SDL_MOUSEBUTTONDOWN: {
@@ -284,12 +287,10 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
             BeforeDelivery();
             recorder_.LeftClick(ticks_, x, y);
             if (handlers_.leftButton) handlers_.leftButton(x, y);
-            dirty_ = true;
         } else if (event.button.button == SDL_BUTTON_RIGHT) {
             BeforeDelivery();
             recorder_.RightClick(ticks_, x, y);
             if (handlers_.rightButton) handlers_.rightButton(x, y);
-            dirty_ = true;
         }
         return;
     }
@@ -306,11 +307,9 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
         return;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         if (handlers_.activate) handlers_.activate(true);
-        dirty_ = true;
         return;
     case SDL_WINDOWEVENT_FOCUS_LOST:
         if (handlers_.activate) handlers_.activate(false);
-        dirty_ = true;
         // The player went to another window: in play, the pause menu opens exactly as Esc opens
         // it (and is recorded as Esc), so no customer walks out unserved meanwhile.
         if (autoPause_ && firstPaintDone_ && handlers_.pausesOnFocusLoss && handlers_.pausesOnFocusLoss())
@@ -319,7 +318,7 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESIZED:
         lastMouseX_ = lastMouseY_ = -1;
-        dirty_ = true;
+        wholeFrame_ = true;
         return;
     default: return;
     }
@@ -363,7 +362,6 @@ void SdlBackend::HandleKeyDown(const SDL_KeyboardEvent& event) {
     BeforeDelivery();
     recorder_.KeyDown(ticks_, vk);
     if (handlers_.keyDown) handlers_.keyDown(vk);
-    dirty_ = true;
 }
 
 void SdlBackend::HandleKeyUp(const SDL_KeyboardEvent& event) {
@@ -374,40 +372,18 @@ void SdlBackend::HandleKeyUp(const SDL_KeyboardEvent& event) {
     BeforeDelivery();
     recorder_.KeyUp(ticks_, vk);
     if (handlers_.keyUp) handlers_.keyUp(vk);
-    dirty_ = true;
 }
 
 // ---- The picture on the screen -------------------------------------------------------------
-
-// Where the 512 x 288 picture lies in an output of outputW x outputH pixels: the largest whole
-// multiple that fits, centred; black bars fill the rest. Only an output smaller than the picture
-// itself gets a fractional size.
-SDL_Rect SdlBackend::PictureRect(int outputW, int outputH) const {
-    SDL_Rect r{0, 0, kW, kH};
-    const int scale = std::min(outputW / kW, outputH / kH);
-    if (scale >= 1) {
-        r.w = kW * scale;
-        r.h = kH * scale;
-    } else if (int64_t(outputW) * kH <= int64_t(outputH) * kW) {
-        r.w = std::max(outputW, 1);
-        r.h = std::max(int(int64_t(outputW) * kH / kW), 1);
-    } else {
-        r.h = std::max(outputH, 1);
-        r.w = std::max(int(int64_t(outputH) * kW / kH), 1);
-    }
-    r.x = (outputW - r.w) / 2;
-    r.y = (outputH - r.h) / 2;
-    return r;
-}
 
 // Maps a pointer position in window coordinates to client pixels; false in the black bars.
 bool SdlBackend::ToClient(int windowX, int windowY, int& x, int& y) const {
     int winW = 0, winH = 0, outW = 0, outH = 0;
     SDL_GetWindowSize(window_, &winW, &winH);
-    if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0 || winW <= 0 || winH <= 0) return false;
+    if (SDL_GetRendererOutputSize(presenter_.renderer(), &outW, &outH) != 0 || winW <= 0 || winH <= 0) return false;
     const int64_t px = int64_t(windowX) * outW / winW;
     const int64_t py = int64_t(windowY) * outH / winH;
-    const SDL_Rect r = PictureRect(outW, outH);
+    const SDL_Rect r = Presenter::PictureRect(outW, outH);
     if (px < r.x || py < r.y) return false;
     const int64_t cx = (px - r.x) * kW / r.w;
     const int64_t cy = (py - r.y) * kH / r.h;
@@ -417,17 +393,20 @@ bool SdlBackend::ToClient(int windowX, int windowY, int& x, int& y) const {
     return true;
 }
 
+// Called by the loop whenever the game drew on the window or the window system needs the whole
+// picture again; the presenter shows only what really changed.
 void SdlBackend::Present() {
-    dirty_ = false;
-    const plat::Surface& window = plat::Window();
-    SDL_UpdateTexture(texture_, nullptr, window.pixels.data(), window.width * int(sizeof(uint32_t)));
-    int outW = 0, outH = 0;
-    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-    const SDL_Rect r = PictureRect(outW, outH);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, &r);
-    SDL_RenderPresent(renderer_);
+    const bool whole = wholeFrame_;
+    wholeFrame_ = false;
+    const long uploadedBefore = presenter_.pixelsUploaded();
+    const bool presented = presenter_.Present(plat::Window(), plat::ChangedOnWindow(), whole);
+    plat::ClearWindowChanges();
+    if (!presented) return;
+    if (presentLog_) {
+        std::fprintf(presentLog_, "%d %s %ld\n", ticks_, whole ? "whole" : "part",
+                     presenter_.pixelsUploaded() - uploadedBefore);
+        std::fflush(presentLog_);
+    }
     // The start-up benchmark (bench/startup.cpp) times exec to this moment, when the title's
     // first picture (drawn by the first tick) is on the screen, and takes the peak memory so far.
     if (startupProbe_ && ticks_ >= 1) {
@@ -449,7 +428,7 @@ void SdlBackend::ToggleFullscreen() {
     // window has its old size back, and the picture would stay placed for the full screen.
     if (!fullscreen_) SDL_SetWindowSize(window_, kW * scale_, kH * scale_);
     lastMouseX_ = lastMouseY_ = -1;
-    dirty_ = true;
+    wholeFrame_ = true;
 }
 
 // ---- The seam ------------------------------------------------------------------------------
@@ -473,7 +452,7 @@ void SdlBackend::ShowMessage(std::string_view cp932Text) {
     const std::string text = plat::Cp932ToUtf8(cp932Text);
     std::fprintf(stderr, "Kelpo: %s\n", text.c_str());
     // Let the player see what the game has drawn so far behind the box.
-    if (dirty_) Present();
+    if (wholeFrame_ || plat::ChangedOnWindow().Any()) Present();
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Kelpo", text.c_str(), window_) != 0)
         std::fprintf(stderr, "kelpo: cannot show the message box: %s\n", SDL_GetError());
 }
@@ -556,8 +535,9 @@ void SdlBackend::ReapHelpViewers() {
 void SdlBackend::ExitProcess(int code) {
     recorder_.Close();
     media_.Shutdown();
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (presentLog_) std::fclose(presentLog_);
+    presentLog_ = nullptr;
+    presenter_.Close();
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();
     std::fflush(nullptr);

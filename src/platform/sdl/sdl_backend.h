@@ -15,6 +15,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include <sys/types.h>
 
 #include "platform/platform.h"
+#include "platform/sdl/presenter.h"
 #include "platform/sdl/recorder.h"
 #include "platform/sdl/sdl_media.h"
 
@@ -32,6 +34,7 @@ struct Options {
     bool mute = false;        // start silent, without a word about it
     std::string recordPath;   // empty: no recording
     bool autoPause = true;    // losing the focus in play opens the pause menu
+    std::string renderer;     // empty: chosen by renderer_choice.h; else an SDL render driver's name
 };
 
 class SdlBackend : public plat::Backend {
@@ -51,6 +54,9 @@ public:
     [[noreturn]] void ExitProcess(int code) override;
     plat::LocalTimeValue LocalTime() override;
     int MediaCommand(std::string_view command) override;
+
+    // The frames presented so far: none while nothing on the window changes.
+    long Presents() const { return presenter_.presents(); }
 
 private:
     // Timer 1, the game's one tick. `due` is in SDL_GetTicks64 milliseconds; `arming` counts the
@@ -73,7 +79,6 @@ private:
     void DeliverCommand(int id);
     void BeforeDelivery();
     void Present();
-    SDL_Rect PictureRect(int outputW, int outputH) const;
     void ToggleFullscreen();
     void ReapHelpViewers();
     void HelpNotOpened(const std::string& path);
@@ -81,8 +86,7 @@ private:
 
     plat::ViewHandlers handlers_{};
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
+    Presenter presenter_;
     SDL_Cursor* waitCursor_ = nullptr;
     SDL_Cursor* arrowCursor_ = nullptr;
     SdlMedia media_;
@@ -91,7 +95,7 @@ private:
     TickTimer timer_;
     int ticks_ = 0;                 // ticks delivered so far: the T of recorded events
     bool firstPaintDone_ = false;
-    bool dirty_ = false;            // something may have drawn since the last present
+    bool wholeFrame_ = false;       // the window system lost the picture, or it moved: present all of it
     bool fullscreen_ = false;
     bool autoPause_ = true;
     int scale_ = 1;                 // the window's size is the client area times this
@@ -108,6 +112,10 @@ private:
     // first present after the first tick, which shows the title picture, prints the monotonic
     // clock and the peak memory so far, and ends the program.
     bool startupProbe_ = false;
+    // KELPO_PRESENT_LOG=FILE in the environment (for the benchmarks and the end-to-end test):
+    // one line a present, "TICKS whole|part PIXELS", the ticks delivered so far and the pixels
+    // uploaded.
+    std::FILE* presentLog_ = nullptr;
 };
 
 }  // namespace sdl
