@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# End-to-end check of what the real window presents. The game says, through KELPO_PRESENT_LOG,
+# one line for every frame it presents ("TICKS whole|part PIXELS"); its tick count at the end
+# comes from the state dump that --record writes on SIGTERM. So the checks count presents
+# against ticks, never against the clock:
+#   - the idle title: after the menu is drawn (tick 61) not one frame is presented while the
+#     title waits, however many ticks run; the window then shows exactly the picture the
+#     simulator draws for the same recording;
+#   - played with keys (title menu, story, day card, shop, pause menu) and uncovered by an
+#     expose, through the software renderer at scale 2 and through OpenGL at scale 1, with
+#     KELPO_PRESENT_CHECK on: every presented picture read back equals the game's frame; most
+#     presents upload less than the whole frame; the expose presents all of it.
+#
+#   bash presents.sh KELPO_BINARY DATA_DIR
+#
+# Run by ctest (label e2e). Every wait has a timeout.
+set -u
+
+if [ $# -ne 2 ]; then
+    echo "usage: bash presents.sh KELPO_BINARY DATA_DIR" >&2
+    exit 2
+fi
+KELPO=$1
+DATA=$2
+SIM=$(dirname "$KELPO")/kelpo-sim
+
+fail() {
+    echo "presents: FAIL: $*" >&2
+    exit 1
+}
+note() { echo "presents: $*"; }
+
+if [ -z "${KELPO_E2E_INSIDE_XVFB:-}" ]; then
+    for tool in xvfb-run xauth xdotool import compare timeout; do
+        command -v "$tool" >/dev/null 2>&1 || fail "$tool is not installed (xvfb, xauth, xdotool, imagemagick)"
+    done
+    [ -x "$KELPO" ] || fail "no kelpo binary at $KELPO"
+    [ -x "$SIM" ] || fail "no kelpo-sim beside $KELPO"
+    [ -f "$DATA/Demo.bmp" ] || fail "no generated data directory at $DATA"
+    KELPO_E2E_INSIDE_XVFB=1 timeout -k 10 240 \
+        xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$KELPO" "$DATA"
+    status=$?
+    [ $status -eq 124 ] && fail "timed out"
+    exit $status
+fi
+
+# ---- Inside Xvfb. -----------------------------------------------------------------------------
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelpo-presents.XXXXXX") || fail "cannot make a scratch directory"
+KELPO_PID=
+cleanup() {
+    if [ -n "$KELPO_PID" ] && kill -0 "$KELPO_PID" 2>/dev/null; then kill -KILL "$KELPO_PID" 2>/dev/null; fi
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+cp -r "$DATA" "$WORK/data"
+
+# start CASE SCALE [KELPO OPTION...]: starts kelpo with a recording and the present log, and
+# waits for its window; sets WID, LOG, ERR and RECORD.
+start() {
+    CASE=$1
+    local scale=$2
+    shift 2
+    LOG=$WORK/$CASE.presents
+    ERR=$WORK/$CASE.err
+    RECORD=$WORK/$CASE.events
+    SDL_AUDIODRIVER=dummy KELPO_PRESENT_LOG="$LOG" KELPO_PRESENT_CHECK=1 \
+        "$KELPO" --data "$WORK/data" --scale "$scale" --record "$RECORD" "$@" >"$WORK/$CASE.out" 2>"$ERR" &
+    KELPO_PID=$!
+    WID=
+    for _ in $(seq 1 100); do
+        kill -0 "$KELPO_PID" 2>/dev/null || { cat "$ERR" >&2; fail "$CASE: kelpo ended before its window showed"; }
+        WID=$(timeout 2 xdotool search --onlyvisible --name '^Kelpo$' 2>/dev/null | head -n 1)
+        [ -n "$WID" ] && break
+        sleep 0.2
+    done
+    [ -n "$WID" ] || { cat "$ERR" >&2; fail "$CASE: no window named Kelpo within 20 s"; }
+}
+
+send() { timeout 5 xdotool "$@" || fail "$CASE: xdotool $* failed"; sleep 0.3; }
+
+# Ends the game as a desktop would; sets TICKS from the state dump.
+stop() {
+    kill -TERM "$KELPO_PID"
+    for _ in $(seq 1 50); do
+        kill -0 "$KELPO_PID" 2>/dev/null || break
+        sleep 0.2
+    done
+    kill -0 "$KELPO_PID" 2>/dev/null && fail "$CASE: kelpo did not end within 10 s of SIGTERM"
+    wait "$KELPO_PID"
+    local status=$?
+    KELPO_PID=
+    [ $status -eq 0 ] || { cat "$ERR" >&2; fail "$CASE: kelpo ended with status $status"; }
+    TICKS=$(sed -n '1s/^# after tick \([0-9][0-9]*\)$/\1/p' "$RECORD.state")
+    [ -n "$TICKS" ] || fail "$CASE: the state dump does not say how many ticks ran"
+    [ -s "$LOG" ] || fail "$CASE: no present log"
+    if grep -q 'present check' "$ERR"; then
+        grep 'present check' "$ERR" | head -5 >&2
+        fail "$CASE: a presented picture differs from the game's frame"
+    fi
+}
+
+# ---- The idle title. --------------------------------------------------------------------------
+start idle-title 1
+sleep 14  # the opening pictures (3 s), then well over 5 s of the waiting menu (it waits 22 s)
+timeout 10 import -window "$WID" "$WORK/idle.png" || fail "$CASE: cannot take a screenshot"
+stop
+menuTick=61
+[ "$TICKS" -ge $((menuTick + 100)) ] || fail "$CASE: only $TICKS ticks ran; the machine is too slow for this check"
+[ "$TICKS" -lt 500 ] || fail "$CASE: $TICKS ticks ran: the attract animation had begun"
+grep -q "^$menuTick part " "$LOG" || { cat "$LOG" >&2; fail "$CASE: the menu was not presented at tick $menuTick"; }
+after=$(awk -v m=$menuTick '$1 !~ /^#/ && $1 > m' "$LOG" | wc -l)
+[ "$after" -eq 0 ] || { cat "$LOG" >&2; fail "$CASE: $after frames presented at the idle title after the menu"; }
+# What the screen shows is the game's own picture at that tick.
+timeout 60 "$SIM" --data "$WORK/data" --script "$RECORD" --ticks "$TICKS" --shot "$TICKS:$WORK/idle-sim.png" \
+    >/dev/null 2>&1 || fail "$CASE: the simulator could not replay the recording"
+differ=$(compare -metric AE "$WORK/idle.png" "$WORK/idle-sim.png" null: 2>&1) || true
+[ "$differ" = 0 ] || fail "$CASE: the window shows $differ pixels unlike the simulator's picture"
+note "idle title: $(grep -vc '^#' "$LOG") presents in $TICKS ticks, none after the menu (tick $menuTick); the window shows the game's picture"
+
+# ---- Played with keys, then uncovered. --------------------------------------------------------
+played() {
+    start "$@"
+    timeout 5 xdotool windowfocus --sync "$WID" || fail "$CASE: cannot give the window the keyboard focus"
+    sleep 1
+    send key Escape           # the menu at once
+    sleep 0.5
+    send key Down
+    send key Down
+    send key Up
+    send key Up               # back on a new game
+    send key Return           # the story
+    sleep 2
+    send key Return           # day 1's card
+    sleep 4                   # the card and the opening shutter
+    for _ in 1 2 3; do
+        send keydown Left; sleep 0.6; send keyup Left
+        send keydown Right; sleep 0.6; send keyup Right
+    done
+    send key Escape           # the pause menu
+    sleep 0.5
+    send key Down
+    send key Up
+    send key Escape           # back to the shop
+    sleep 1
+    local before
+    before=$(grep -c ' whole ' "$LOG")
+    send windowunmap --sync "$WID"
+    send windowmap --sync "$WID"
+    sleep 1
+    local exposed
+    exposed=$(grep -c ' whole ' "$LOG")
+    stop
+    [ "$exposed" -gt "$before" ] || { tail "$LOG" >&2; fail "$CASE: the expose did not present the whole frame"; }
+    local all part small
+    all=$(grep -vc '^#' "$LOG")
+    part=$(grep -c ' part ' "$LOG")
+    small=$(awk '$2 == "part" && $3 < 147456' "$LOG" | wc -l)
+    [ "$small" -gt 0 ] || fail "$CASE: no present uploaded less than the whole frame"
+    note "$CASE: $all presents in $TICKS ticks ($part of changed parts, $small of them less than the frame), $(head -1 "$LOG" | sed 's/^# //'), every one as the game drew it"
+}
+played software-scale-2 2 --renderer software
+played opengl-scale-1 1 --renderer opengl
+
+echo "presents: ok"
