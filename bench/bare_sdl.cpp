@@ -1,9 +1,10 @@
 // The floor of the start-up and memory measurements: SDL alone, opening the game's window the
 // way the game's SDL backend opens it (the same hints, a hidden 512 x 288 window at a whole-number
-// scale, the first renderer SDL offers, a streaming XRGB texture), presenting one black frame
-// once the window is exposed, and quitting. Whatever kelpo needs beyond this is the game's own.
+// scale, the renderer the game would choose (src/platform/sdl/renderer_choice.cpp, compiled in),
+// a streaming XRGB texture), presenting one black frame once the window is exposed, and
+// quitting. Whatever kelpo needs beyond this is the game's own.
 //
-//   bare_sdl [--scale N]
+//   bare_sdl [--scale N] [--renderer NAME]
 //
 // Prints "first-frame-ns T peak-rss-kb M" (the monotonic clock at the first present and the
 // peak resident set so far) on standard output, as kelpo does under KELPO_STARTUP_PROBE, so
@@ -15,7 +16,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 #include <vector>
+
+#include "platform/sdl/renderer_choice.h"
 
 namespace {
 
@@ -33,11 +37,14 @@ int DefaultScale() {
 
 int main(int argc, char** argv) {
     int scale = 0;
+    std::string named;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--scale") == 0 && i + 1 < argc) {
             scale = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--renderer") == 0 && i + 1 < argc) {
+            named = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: bare_sdl [--scale N]\n");
+            std::fprintf(stderr, "usage: bare_sdl [--scale N] [--renderer NAME]\n");
             return 2;
         }
     }
@@ -54,8 +61,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bare_sdl: %s\n", SDL_GetError());
         return 1;
     }
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    std::string why;
+    SDL_Renderer* renderer = sdl::CreateChosenRenderer(window, named, why);
     SDL_Texture* texture =
         renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kW, kH) : nullptr;
     if (!texture) {

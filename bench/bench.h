@@ -8,13 +8,23 @@
 #include <vector>
 #include <string>
 
+#include "platform/platform.h"
+
 // The generated data directory the game runs on (--data, else the build's data directory).
 const std::string& BenchDataDir();
 void SetBenchDataDir(const std::string& dir);
 
-// Said by the present benchmark: which SDL video driver and renderer it presented through, or
-// why it could not run.
-extern std::string PresentSetup;
+// Said by the present benchmark for each renderer ("software", "opengl"): which SDL video driver
+// and renderer it presented through, or why it could not run.
+extern std::map<std::string, std::string> PresentSetup;
+
+// The window after each of `ticks` ticks of the busiest play, with what the tick noted as
+// changed on it: what the real window presents tick after tick in the busiest play.
+struct BusiestFrame {
+    plat::Surface frame;
+    plat::WindowChanges changes;
+};
+std::vector<BusiestFrame> BusiestFrames(int ticks);
 
 // Writes the window after the busiest play's set-up and `ticks` ticks of it, to see what the
 // case measures.

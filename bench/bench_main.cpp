@@ -3,14 +3,16 @@
 //
 //   kelpo_bench [--data DIR] [--kelpo PATH] [--bare PATH] [--startup-runs N] [--month-runs N]
 //               [--play-rss-kb N] [--soundfont NAME] [--play-rss-mute-kb N] [--cpu N]
-//               [--quick] [--benchmark_...]
+//               [--row 'WHAT|FIGURE|FLOOR|RATIO']... [--quick] [--benchmark_...]
 //   kelpo_bench --busiest-shot FILE.png
 //   kelpo_bench --digest
 //
 // --kelpo and --bare name the game and bench/bare_sdl for the start-up and memory rows (they
 // need a display). --play-rss-kb is the game's peak memory in play with sound (its tunes through
 // the soundfont named by --soundfont), --play-rss-mute-kb the same with --mute; scripts/bench
-// measures both with keys sent from outside. --cpu keeps the game's own cases on one processor. --quick runs
+// measures both with keys sent from outside. --row adds a row measured outside (the real
+// window's presents and processor time, which scripts/bench measures with the game running on
+// its own). --cpu keeps the game's own cases on one processor. --quick runs
 // each case once and briefly: a smoke test, not figures. Other --benchmark_ options go to the
 // benchmark library.
 //
@@ -120,6 +122,7 @@ int main(int argc, char** argv) {
     long playRssKb = 0, playRssMuteKb = 0;
     std::string soundfont = "the default soundfont";
     bool quick = false;
+    std::vector<std::string> outsideRows;
     std::vector<char*> rest = {argv[0]};
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -138,6 +141,7 @@ int main(int argc, char** argv) {
         else if (a == "--play-rss-kb") playRssKb = std::atol(value().c_str());
         else if (a == "--play-rss-mute-kb") playRssMuteKb = std::atol(value().c_str());
         else if (a == "--soundfont") soundfont = value();
+        else if (a == "--row") outsideRows.push_back(value());
         else if (a == "--quick") quick = true;
         else if (a == "--cpu") cpu = std::atoi(value().c_str());
         else if (a.rfind("--benchmark_filter=", 0) == 0) filter = a.substr(19);
@@ -182,7 +186,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "== timed cases (data: %s%s)\n", BenchDataDir().c_str(),
                  cpu >= 0 ? (", on cpu " + std::to_string(cpu)).c_str() : "");
     CollectingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter, filter.empty() ? "-PresentFrameScale3" : filter);
+    benchmark::RunSpecifiedBenchmarks(&reporter, filter.empty() ? "-Present/" : filter);
 
     std::fprintf(stderr, "== the whole month, %d run(s)\n", monthRuns);
     std::vector<MonthRun> months;
@@ -194,20 +198,25 @@ int main(int argc, char** argv) {
     sched_setaffinity(0, sizeof everywhere, &everywhere);
     if (filter.empty()) {
         std::fprintf(stderr, "== presenting\n");
-        benchmark::RunSpecifiedBenchmarks(&reporter, "PresentFrameScale3");
+        benchmark::RunSpecifiedBenchmarks(&reporter, "Present/");
     }
     std::sort(months.begin(), months.end(), [](const MonthRun& a, const MonthRun& b) { return a.seconds < b.seconds; });
     const MonthRun month = months.empty() ? MonthRun{} : months[months.size() / 2];
 
-    ProcessFigures kelpoStart, bareStart;
+    // Start-up and memory, each program with the renderer chosen for it as the game chooses
+    // (here: software), and both with --renderer opengl.
+    ProcessFigures kelpoStart, bareStart, kelpoGlStart, bareGlStart;
     const bool display = std::getenv("DISPLAY") && *std::getenv("DISPLAY");
     if (!kelpo.empty() && !bare.empty() && display) {
         std::fprintf(stderr, "== start-up, %d run(s) each\n", startupRuns);
+        const std::map<std::string, std::string> probe = {{"KELPO_STARTUP_PROBE", "1"}, {"SDL_AUDIODRIVER", "dummy"}};
         bareStart = MeasureStartup({bare, "--scale", "3"}, {}, startupRuns);
-        kelpoStart = MeasureStartup({kelpo, "--data", BenchDataDir(), "--scale", "3"},
-                                    {{"KELPO_STARTUP_PROBE", "1"}, {"SDL_AUDIODRIVER", "dummy"}}, startupRuns);
-        if (!bareStart.ok) std::fprintf(stderr, "  bare_sdl: %s\n", bareStart.error.c_str());
-        if (!kelpoStart.ok) std::fprintf(stderr, "  kelpo: %s\n", kelpoStart.error.c_str());
+        kelpoStart = MeasureStartup({kelpo, "--data", BenchDataDir(), "--scale", "3"}, probe, startupRuns);
+        bareGlStart = MeasureStartup({bare, "--scale", "3", "--renderer", "opengl"}, {}, startupRuns);
+        kelpoGlStart =
+            MeasureStartup({kelpo, "--data", BenchDataDir(), "--scale", "3", "--renderer", "opengl"}, probe, startupRuns);
+        for (const ProcessFigures* f : {&bareStart, &kelpoStart, &bareGlStart, &kelpoGlStart})
+            if (!f->ok) std::fprintf(stderr, "  %s\n", f->error.c_str());
     }
 
     // ---- The table ----------------------------------------------------------------------------
@@ -239,7 +248,33 @@ int main(int argc, char** argv) {
     timed("MaskedSprite", "One 32 × 32 sprite through the transparency rule (MaskedBlit)");
     timed("ShutterOpenTickMean", "Opening shutter tick, mean of its moving steps");
     timed("ShutterCloseTickMean", "Closing shutter tick, mean of its moving steps");
-    timed("PresentFrameScale3", "Present one frame at scale 3 (" + PresentSetup + ")");
+    // The two renderers side by side: the software one (the figure) against OpenGL, which here
+    // is Mesa's software rasterizer (the floor).
+    auto present = [&](const std::string& kind, int scale, const std::string& what) {
+        const std::string sw = "Present/" + kind + "/software/" + std::to_string(scale);
+        const std::string gl = "Present/" + kind + "/opengl/" + std::to_string(scale);
+        const std::string glSetup = PresentSetup.count("opengl") ? PresentSetup["opengl"] : "not run";
+        if (!ns.count(sw) || !ns.count(gl)) {
+            rows.push_back({what, ns.count(sw) ? Micro(ns[sw]) : "software: not run",
+                            ns.count(gl) ? "opengl " + Micro(ns[gl]) : "opengl: " + glSetup, ""});
+            return;
+        }
+        rows.push_back({what + " (OpenGL: " + glSetup + ")", "software " + Micro(ns[sw]), "opengl " + Micro(ns[gl]),
+                        Ratio(ns[sw], ns[gl])});
+    };
+    present("whole", 3, "Present a whole frame at scale 3, SDL's software renderer against OpenGL");
+    present("whole", 1, "Present a whole frame at scale 1, SDL's software renderer against OpenGL");
+    present("busiest", 3, "Present what one tick of the busiest play changed, at scale 3, software against OpenGL");
+    // The busiest play on the real window at scale 3: twenty ticks a second, each ticked and
+    // presented.
+    if (ns.count("BusiestPlayTick") && ns.count("Present/busiest/software/3")) {
+        const double perSecond = 20 * (ns["BusiestPlayTick"] + ns["Present/busiest/software/3"]);
+        char fig[64];
+        std::snprintf(fig, sizeof fig, "%.1f %% of a core", perSecond / 1e7);
+        rows.push_back({"Busiest play at scale 3, 20 ticks a second: its ticks and the presents of their changes "
+                        "(software renderer)",
+                        fig, "15 % (the goal)", Ratio(perSecond / 1e7, 15)});
+    }
 
     if (month.ticks > 0) {
         const double perTick = month.seconds * 1e9 / double(month.ticks);
@@ -272,9 +307,12 @@ int main(int argc, char** argv) {
         }
     };
     process("kelpo start-up, exec to the first title picture on screen (median of " + std::to_string(startupRuns) +
-                ", Xvfb)",
+                ", Xvfb), renderer as chosen (software)",
             kelpoStart, bareStart, false);
-    process("kelpo peak memory (RSS) at the first title picture", kelpoStart, bareStart, true);
+    process("kelpo start-up, the same with --renderer opengl", kelpoGlStart, bareGlStart, false);
+    process("kelpo peak memory (RSS) at the first title picture, renderer as chosen (software)", kelpoStart, bareStart,
+            true);
+    process("kelpo peak memory (RSS) at the first title picture, --renderer opengl", kelpoGlStart, bareGlStart, true);
     auto playRow = [&](long kb, const std::string& how) {
         if (kb <= 0) return;
         ProcessFigures play = kelpoStart;
@@ -284,6 +322,18 @@ int main(int argc, char** argv) {
     };
     playRow(playRssKb, "with sound (dummy audio device, MIDI through " + soundfont + ")");
     playRow(playRssMuteKb, "--mute");
+    for (const std::string& row : outsideRows) {
+        Row r;
+        std::string* parts[] = {&r.what, &r.figure, &r.floor, &r.ratio};
+        size_t at = 0;
+        for (std::string* part : parts) {
+            const size_t bar = row.find('|', at);
+            *part = row.substr(at, bar == std::string::npos ? std::string::npos : bar - at);
+            if (bar == std::string::npos) break;
+            at = bar + 1;
+        }
+        rows.push_back(r);
+    }
     PrintTable(rows);
 
     std::printf("\nTicks of the month by scene:");

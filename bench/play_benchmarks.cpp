@@ -348,3 +348,18 @@ static void DrawTextLine(benchmark::State& state) {
     }
 }
 BENCHMARK(DrawTextLine);
+
+std::vector<BusiestFrame> BusiestFrames(int ticks) {
+    Simulation sim(BenchDataDir());
+    OpenLargeShop(sim, 20);
+    std::vector<BusiestFrame> frames;
+    plat::ClearWindowChanges();
+    for (int k = 0; k < ticks; ++k) {
+        // The set-up's own drawing counts as a change of the tick after it.
+        if (k % BusiestBatch == 0) SetUpBusiestPlay();
+        sim.Tick();
+        frames.push_back({plat::Window(), plat::ChangedOnWindow()});
+        plat::ClearWindowChanges();
+    }
+    return frames;
+}

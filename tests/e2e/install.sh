@@ -112,7 +112,7 @@ grep -q '@' "$MAN" && fail "kelpo.6 still holds a placeholder: $(grep '@' "$MAN"
 for section in NAME SYNOPSIS OPTIONS KEYS FILES ENVIRONMENT 'EXIT STATUS'; do
     grep -q "^$section\$" <<<"$page" || fail "the manual page has no $section section"
 done
-for word in "$PREFIX/share/kelpo/data" XDG_DATA_HOME SDL_AUDIODRIVER SDL_VIDEODRIVER SDL_SOUNDFONTS SaveData.txt; do
+for word in "$PREFIX/share/kelpo/data" XDG_DATA_HOME SDL_AUDIODRIVER SDL_VIDEODRIVER SDL_RENDER_DRIVER SDL_SOUNDFONTS SaveData.txt; do
     grep -qF -- "$word" <<<"$page" || fail "the manual page does not mention $word"
 done
 

@@ -27,6 +27,7 @@ bool Presenter::Open(SDL_Window* window, const std::string& named, std::string& 
     }
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.name) name_ = info.name;
+    glRenderer_ = GlRendererOf(renderer_);
     keepsPicture_ = name_ == "software";
     shown_ = plat::Surface(kW, kH, 0);
     const char* check = SDL_getenv("KELPO_PRESENT_CHECK");

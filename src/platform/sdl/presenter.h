@@ -47,6 +47,8 @@ public:
     // The renderer's name ("software", "opengl") and how it was chosen.
     const std::string& name() const { return name_; }
     const std::string& why() const { return why_; }
+    // For an OpenGL renderer, what draws it ("llvmpipe (...)" for Mesa's software rasterizer).
+    const std::string& glRenderer() const { return glRenderer_; }
     long presents() const { return presents_; }
     long pixelsUploaded() const { return pixelsUploaded_; }
 
@@ -61,7 +63,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
-    std::string name_, why_;
+    std::string name_, why_, glRenderer_;
     bool keepsPicture_ = false;   // the target keeps its pixels between presents (software)
     bool checkEveryPresent_ = false;
     plat::Surface shown_;         // the frame as last presented

@@ -37,17 +37,6 @@ SDL_Renderer* CreateSoftware(SDL_Window* window) {
     return SDL_CreateRenderer(window, DriverIndex("software"), SDL_RENDERER_SOFTWARE);
 }
 
-// The GL_RENDERER string of an OpenGL renderer's context, or empty for other renderers.
-std::string GlRendererOf(SDL_Renderer* renderer) {
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::string_view(info.name).rfind("opengl", 0) != 0)
-        return {};
-    using GetString = const unsigned char* (*)(unsigned);
-    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    const unsigned char* text = getString ? getString(kGlRenderer) : nullptr;
-    return text ? reinterpret_cast<const char*>(text) : "";
-}
-
 }  // namespace
 
 bool IsSoftwareRasterizer(std::string_view glRenderer) {
@@ -80,6 +69,16 @@ RendererPlan PlanRenderer(const std::string& named, const char* renderDriverHint
     if (renderDriverHint && *renderDriverHint) return RendererPlan::SdlHint;
     if (!graphicsDevice || softwareGlForced) return RendererPlan::Software;
     return RendererPlan::AcceleratedChecked;
+}
+
+std::string GlRendererOf(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::string_view(info.name).rfind("opengl", 0) != 0)
+        return {};
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* text = getString ? getString(kGlRenderer) : nullptr;
+    return text ? reinterpret_cast<const char*>(text) : "";
 }
 
 std::vector<std::string> RenderDriverNames() {

@@ -44,6 +44,10 @@ enum class RendererPlan {
 RendererPlan PlanRenderer(const std::string& named, const char* renderDriverHint, bool graphicsDevice,
                           bool softwareGlForced);
 
+// The GL_RENDERER string of an OpenGL renderer ("llvmpipe (LLVM 15.0.6, 256 bits)"), or empty
+// for a renderer that is not OpenGL.
+std::string GlRendererOf(SDL_Renderer* renderer);
+
 // The names of SDL's render drivers in this build of SDL ("opengl", "opengles2", "software").
 std::vector<std::string> RenderDriverNames();
 
