@@ -108,8 +108,13 @@ menuTick=61
 [ "$TICKS" -ge $((menuTick + 100)) ] || fail "$CASE: only $TICKS ticks ran; the machine is too slow for this check"
 [ "$TICKS" -lt 500 ] || fail "$CASE: $TICKS ticks ran: the attract animation had begun"
 grep -q "^$menuTick part " "$LOG" || { cat "$LOG" >&2; fail "$CASE: the menu was not presented at tick $menuTick"; }
-after=$(awk -v m=$menuTick '$1 !~ /^#/ && $1 > m' "$LOG" | wc -l)
+# An expose (none comes under a bare X server, but a desktop may send one) is the window system's
+# own request for the whole frame; anything else after the menu is a present for nothing.
+after=$(awk -v m=$menuTick '$1 !~ /^#/ && $1 > m && $2 != "whole"' "$LOG" | wc -l)
 [ "$after" -eq 0 ] || { cat "$LOG" >&2; fail "$CASE: $after frames presented at the idle title after the menu"; }
+exposes=$(grep -c ' paint$' "$RECORD")
+wholes=$(awk -v m=$menuTick '$1 !~ /^#/ && $1 > m && $2 == "whole"' "$LOG" | wc -l)
+[ "$wholes" -le "$exposes" ] || { cat "$LOG" >&2; fail "$CASE: $wholes whole frames after the menu for $exposes exposes"; }
 # What the screen shows is the game's own picture at that tick.
 timeout 60 "$SIM" --data "$WORK/data" --script "$RECORD" --ticks "$TICKS" --shot "$TICKS:$WORK/idle-sim.png" \
     >/dev/null 2>&1 || fail "$CASE: the simulator could not replay the recording"
