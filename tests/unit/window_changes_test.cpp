@@ -3,6 +3,7 @@
 // noted would never be seen, and one noted too widely costs a present for nothing.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,9 +23,11 @@ std::vector<Rect> Noted() {
 
 std::string Show(const std::vector<Rect>& rects) {
     std::string s;
-    for (const Rect& r : rects)
-        s += "(" + std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) + "x" +
-             std::to_string(r.h) + ")";
+    for (const Rect& r : rects) {
+        char one[64];
+        std::snprintf(one, sizeof one, "(%d,%d %dx%d)", r.x, r.y, r.w, r.h);
+        s += one;
+    }
     return s.empty() ? "nothing" : s;
 }
 
