@@ -3,6 +3,14 @@
 // column c starts at c - h * n / 4), so every byte here is exactly h / 2 pixels wide whatever
 // the font's own advances say: each character is put at x + k * h / 2, k being its byte offset.
 //
+// A font of height h is a cell of h pixels, leading included, as the platform the game was made
+// for sized its fonts: the em square is h x em / (winAscent + winDescent) pixels, rounded to whole
+// pixels, and the baseline lies h x winAscent / (winAscent + winDescent) below the cell's top. The
+// IPA faces reserve more below the baseline (winDescent 455 and 401 of 2048) than their glyphs
+// use (246), so at h = 25 the em is 23 pixels, the baseline 20 rows down, and even the status
+// bar's date at y 265 keeps its lowest stroke inside the window's last row. Each glyph is centred
+// in its h / 2-per-byte cell, so a line still centres where the game's arithmetic puts it.
+//
 // Glyphs are rendered one bit deep, never smoothed. The story builds its shadowed text by
 // AND-ing a black-on-white layer and OR-ing a white-on-black one; grey edge pixels would leave
 // tinted fringes where the game expects exactly two colours.
@@ -15,6 +23,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <fstream>
 #include <iterator>
 #include <map>
 #include <tuple>
@@ -35,7 +44,15 @@ struct Glyph {
 // An opened face at one height and style, with the glyphs drawn with it so far.
 struct OpenFont {
     TTF_Font* font = nullptr;
+    int height = 0;    // the cell's height h
+    int baseline = 0;  // rows from the cell's top to the baseline
     std::unordered_map<char32_t, Glyph> glyphs;
+};
+
+// What a face's file says about its vertical metrics, in font units.
+struct CellMetrics {
+    int unitsPerEm = 0, winAscent = 0, winDescent = 0;
+    bool Valid() const { return unitsPerEm > 0 && winAscent > 0 && winDescent >= 0; }
 };
 
 struct FaceInfo {
@@ -44,6 +61,7 @@ struct FaceInfo {
     bool looked = false;
     bool missing = false;
     std::string file;
+    CellMetrics metrics;
 };
 
 struct TextState {
@@ -101,6 +119,46 @@ std::string FindFontFile(const char* family) {
     return result;
 }
 
+// Reads the em size ("head") and the platform's ascent and descent ("OS/2") from a TrueType
+// file, or from the first font of a collection. Any file that does not hold them (short, not
+// TrueType, tables out of the file) gives invalid metrics, and the caller falls back on an em
+// of h pixels.
+CellMetrics ReadCellMetrics(const std::string& file) {
+    CellMetrics m;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return m;
+    auto readAt = [&](uint64_t offset, size_t n, uint8_t* out) {
+        in.clear();
+        in.seekg(std::streamoff(offset));
+        return bool(in.read(reinterpret_cast<char*>(out), std::streamsize(n)));
+    };
+    auto be16 = [](const uint8_t* p) { return uint32_t(p[0]) << 8 | p[1]; };
+    auto be32 = [](const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; };
+    uint8_t hdr[12];
+    uint64_t base = 0;
+    if (!readAt(0, 12, hdr)) return m;
+    if (std::equal(hdr, hdr + 4, "ttcf")) {
+        uint8_t first[4];
+        if (be32(hdr + 8) == 0 || !readAt(12, 4, first)) return m;
+        base = be32(first);
+        if (!readAt(base, 12, hdr)) return m;
+    }
+    const uint32_t tables = be16(hdr + 4);
+    uint64_t headAt = 0, os2At = 0;
+    for (uint32_t i = 0; i < tables && i < 256; ++i) {
+        uint8_t rec[16];
+        if (!readAt(base + 12 + 16 * uint64_t(i), 16, rec)) return m;
+        if (std::equal(rec, rec + 4, "head")) headAt = be32(rec + 8);
+        if (std::equal(rec, rec + 4, "OS/2")) os2At = be32(rec + 8);
+    }
+    uint8_t head[20], os2[78];
+    if (!headAt || !os2At || !readAt(headAt, sizeof head, head) || !readAt(os2At, sizeof os2, os2)) return m;
+    m.unitsPerEm = int(be16(head + 18));
+    m.winAscent = int(be16(os2 + 74));
+    m.winDescent = int(be16(os2 + 76));
+    return m;
+}
+
 // The font for one face, height and style, opened on first use and kept for the process's
 // life. Null when the face is missing or cannot be opened; that is said once on stderr.
 OpenFont* GetFont(const Font& font) {
@@ -109,6 +167,7 @@ OpenFont* GetFont(const Font& font) {
     if (!face.looked) {
         face.looked = true;
         face.file = FindFontFile(face.family);
+        if (!face.file.empty()) face.metrics = ReadCellMetrics(face.file);
         if (face.file.empty()) {
             face.missing = true;
             std::fprintf(stderr, "kelpo: font %s not found; text will not be drawn\n", face.family);
@@ -133,9 +192,18 @@ OpenFont* GetFont(const Font& font) {
     auto it = st.fonts.find(key);
     if (it == st.fonts.end()) {
         OpenFont opened;
-        // Point size = pixel height: at SDL_ttf's 72 dpi the em square is then h pixels, and
-        // these faces put their full-width glyphs on one em and their half-width ones on half.
-        opened.font = TTF_OpenFont(face.file.c_str(), font.height);
+        // The em square in pixels is the point size at SDL_ttf's 72 dpi. Without the file's
+        // metrics the em is the whole cell, baseline at the face's own ascent.
+        const CellMetrics& m = face.metrics;
+        const int64_t cell = int64_t(m.winAscent) + m.winDescent;
+        int em = font.height;
+        opened.height = font.height;
+        opened.baseline = -1;
+        if (m.Valid() && cell > 0) {
+            em = int(std::max<int64_t>(1, (int64_t(font.height) * m.unitsPerEm * 2 + cell) / (2 * cell)));
+            opened.baseline = int((int64_t(font.height) * m.winAscent * 2 + cell) / (2 * cell));
+        }
+        opened.font = TTF_OpenFont(face.file.c_str(), em);
         if (!opened.font) {
             face.missing = true;
             std::fprintf(stderr, "kelpo: font %s cannot be opened from %s (%s); text will not be drawn\n",
@@ -144,28 +212,32 @@ OpenFont* GetFont(const Font& font) {
         }
         TTF_SetFontHinting(opened.font, TTF_HINTING_LIGHT);
         TTF_SetFontStyle(opened.font, style);
+        if (opened.baseline < 0) opened.baseline = TTF_FontAscent(opened.font);
         it = st.fonts.emplace(key, std::move(opened)).first;
     }
     return &it->second;
 }
 
-// Renders one character and keeps its mask. A character the face has no glyph for stays
-// blank rather than showing the face's empty-box glyph.
-const Glyph& GetGlyph(OpenFont& f, char32_t ch) {
-    auto it = f.glyphs.find(ch);
+// Renders one character and keeps its mask, placed in a cell of `bytes` x h / 2 pixels. A
+// character the face has no glyph for stays blank rather than showing the face's empty-box glyph.
+const Glyph& GetGlyph(OpenFont& f, char32_t ch, size_t bytes) {
+    const char32_t key = ch | (bytes > 1 ? char32_t(0x80000000u) : char32_t(0));
+    auto it = f.glyphs.find(key);
     if (it != f.glyphs.end()) return it->second;
     Glyph g;
     if (TTF_GlyphIsProvided32(f.font, ch)) {
         SDL_Surface* s = TTF_RenderGlyph32_Solid(f.font, ch, SDL_Color{255, 255, 255, 255});
         if (s && s->format->BytesPerPixel == 1) {
-            // The rendered surface starts at the pen position and at the ascent line, unless
-            // the glyph reaches left of the pen or above the ascent, in which case the
-            // surface grows that way.
+            // The rendered surface starts at the pen position and at the face's ascent line,
+            // unless the glyph reaches left of the pen or above the ascent, in which case the
+            // surface grows that way. The pen goes where the glyph's advance is centred in its
+            // cell, and the ascent line where it puts the baseline at the cell's.
             int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
             TTF_GlyphMetrics32(f.font, ch, &minx, &maxx, &miny, &maxy, &advance);
             const int ascent = TTF_FontAscent(f.font);
-            g.left = -std::max(0, -minx);
-            g.top = -std::max(0, maxy - ascent);
+            const int cellWidth = int(bytes) * f.height / 2;
+            g.left = std::max(0, (cellWidth - advance) / 2) - std::max(0, -minx);
+            g.top = f.baseline - ascent - std::max(0, maxy - ascent);
             g.width = s->w;
             g.height = s->h;
             g.mask.assign(size_t(s->w) * size_t(s->h), 0);
@@ -178,7 +250,7 @@ const Glyph& GetGlyph(OpenFont& f, char32_t ch) {
         }
         if (s) SDL_FreeSurface(s);
     }
-    return f.glyphs.emplace(ch, std::move(g)).first->second;
+    return f.glyphs.emplace(key, std::move(g)).first->second;
 }
 
 // Decodes one or two bytes of code page 932 with iconv. Returns the number of bytes the
@@ -274,7 +346,7 @@ void DrawText(Surface& dst, int x, int y, std::string_view cp932, const Font& fo
             ++k;
             continue;
         }
-        const Glyph& g = GetGlyph(*f, ch);
+        const Glyph& g = GetGlyph(*f, ch, len);
         const int gx = x + int(int64_t(k) * h / 2) + g.left;
         const int gy = y + g.top;
         const int c0 = std::max(0, clipL - gx), c1 = std::min(g.width, clipR - gx);

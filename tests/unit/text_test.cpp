@@ -173,6 +173,55 @@ TEST(DrawText, CharactersArePlacedByByteOffset) {
     }
 }
 
+// A cell of height h holds the face's leading as well as its glyphs: the deepest strokes (the
+// descenders, the foot of 日, the bottom stroke of a bold italic date) end above the cell's last
+// row, so nothing is lost where the cell's box cuts the glyph.
+TEST(DrawText, GlyphsLeaveTheCellsLeadingBlank) {
+    const std::string text = Sjis("日gjpqy_月曜（）");
+    for (Face face : kFaces)
+        for (int h : {14, 16, 20, 25, 30, 40})
+            for (Style st : kStyles) {
+                SCOPED_TRACE("h=" + std::to_string(h) + " weight=" + std::to_string(st.weight) +
+                             " italic=" + std::to_string(st.italic) + " face=" + std::to_string(int(face)));
+                Surface s(int(text.size()) * h / 2, h, 0);
+                plat::DrawText(s, 0, 0, text, Font{face, h, st.weight, st.italic}, kInk);
+                const Box b = Changed(s, 0);
+                ASSERT_FALSE(b.Empty());
+                EXPECT_LT(b.bottom, h - 1);
+                EXPECT_GT(b.bottom, h * 3 / 4);
+            }
+}
+
+// The lowest texts the game draws: each must come out whole in the 512 x 288 window, the same
+// pixels as on a taller surface, and clear of the window's last row, where the frame of the
+// status bar's date plate runs.
+TEST(DrawText, TheLowestTextsStayInsideTheWindow) {
+    struct Case {
+        const char* what;
+        int x, y;
+        std::string text;
+        Font font;
+    };
+    const std::vector<Case> cases = {
+        {"status bar date", 149, 265, Sjis(" 8 月 31 日 "), Font{Face::Mincho, 25, 900, true}},
+        {"status bar date, one digit", 155, 265, Sjis(" 8 月 9 日 "), Font{Face::Mincho, 25, 900, true}},
+        {"tally score", 256 - 14 * 24 / 4, 256, Score(-123500), Font{Face::Mincho, 14, 400, false}},
+        {"game over score", 384 - 5 * 11, 228, "SCORE -5000", Font{Face::Mincho, 20, 400, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Surface window(512, 288, kPaper), tall(512, 288 + 64, kPaper);
+        plat::DrawText(window, c.x, c.y, c.text, c.font, kInk);
+        plat::DrawText(tall, c.x, c.y, c.text, c.font, kInk);
+        Surface top(512, 288, kPaper);
+        plat::Blit(top, 0, 0, 512, 288, tall, 0, 0, plat::Rop::Copy);
+        EXPECT_EQ(window.pixels, top.pixels);
+        const Box ink = Changed(window, kPaper);
+        ASSERT_FALSE(ink.Empty());
+        EXPECT_LT(ink.bottom, 287);
+    }
+}
+
 TEST(DrawText, StopsAtNul) {
     const Font font{Face::Mincho, 20, 400, false};
     const std::string text = Sjis("ＡＢ") + std::string(1, '\0') + Sjis("ＣＤ");

@@ -397,10 +397,11 @@ void DrawStatusStrip(const Pen& p) {
     // The track the power bar fills, x 32..351, y 260..264.
     p.Rect(31, 259, 322, 7, pal::Outline);
     p.Rect(32, 260, 320, 5, pal::Ink);
-    // The date plate: dark red text is drawn on it.
-    p.Rect(146, 267, 170, 20, pal::Outline);
-    p.Rect(147, 268, 168, 18, pal::Cream);
-    p.Rect(147, 268, 168, 1, pal::Paper);
+    // The date plate: dark red text is drawn on it at y 265, height 25, whose ink runs from row
+    // 267 to row 286; the plate's cream covers exactly those rows.
+    p.Rect(146, 266, 170, 22, pal::Outline);
+    p.Rect(147, 267, 168, 20, pal::Cream);
+    p.Rect(147, 267, 168, 1, pal::Paper);
     // The money plate and its yen sign: the digits are 10 x 22 at x 420 .. 499, y 261.
     p.Rect(403, 259, 102, 26, pal::Outline);
     p.Rect(404, 260, 100, 24, kMoneyPlate);
