@@ -200,22 +200,28 @@ void DrawLogo(Surface& s, int x, int b) {
 
 void DrawMenuRow(Surface& s, int x, int y, int item, bool lit) {
     const uint32_t back = lit ? pal::Red : pal::Paper;
-    draw::Rect(s, x, y, kMenuW, kRowH, back);
+    // The menu's rectangle ends on the window's last row, so the panel stops two rows short of
+    // it: its bottom border, then a row of shadow on the sand and a row of sand below.
+    const int h = item == 2 ? kRowH - 2 : kRowH;
+    draw::Rect(s, x, y, kMenuW, h, back);
     // The panel's frame: sides on every row, top on the first, bottom on the last, so a lit row
     // copied over the menu keeps the frame whole.
-    draw::Rect(s, x, y, 2, kRowH, pal::Outline);
-    draw::Rect(s, x + kMenuW - 2, y, 2, kRowH, pal::Outline);
+    draw::Rect(s, x, y, 2, h, pal::Outline);
+    draw::Rect(s, x + kMenuW - 2, y, 2, h, pal::Outline);
     if (item == 0) draw::Rect(s, x, y, kMenuW, 2, pal::Outline);
-    if (item == 2) draw::Rect(s, x, y + kRowH - 2, kMenuW, 2, pal::Outline);
+    if (item == 2) {
+        draw::Rect(s, x, y + h - 2, kMenuW, 2, pal::Outline);
+        draw::Rect(s, x + 2, y + h, kMenuW - 2, 1, pal::SandShade);
+    }
     if (lit) {
-        draw::Rect(s, x + 2, y + (item == 2 ? kRowH - 3 : kRowH - 1), kMenuW - 4, 1, pal::RedShade);
+        draw::Rect(s, x + 2, y + (item == 2 ? h - 3 : h - 1), kMenuW - 4, 1, pal::RedShade);
         draw::Rect(s, x + 2, y + (item == 0 ? 2 : 0), kMenuW - 4, 1, pal::Orange);
     } else if (item < 2) {
         for (int xx = x + 12; xx < x + kMenuW - 12; xx += 2) draw::Px(s, xx, y + kRowH - 1, pal::CreamShade);
     }
     const std::string_view text = kMenuItems[item];
     const int n = int(Utf8ToCp932(text).size());
-    const int tx = x + kMenuW / 2 - n * 4, ty = y + 2;
+    const int tx = x + kMenuW / 2 - n * 4, ty = y + (item == 2 ? 1 : 2);
     if (lit) {
         draw::Text(s, tx + 1, ty + 1, text, Bold(plat::Face::Mincho, 16), pal::RedShade);
         draw::Text(s, tx, ty, text, Bold(plat::Face::Mincho, 16), pal::White);
@@ -546,6 +552,9 @@ void WriteTitlePictures(const std::string& dir) {
         DrawTitleScreen(s);
         PutScene(demo, 512, 288, s);
     }
+    // The lit rows are copied opaque over the menu, so they start from the title's own pixels
+    // (the sand under the last row shows through them).
+    plat::Blit(demo, 0, 580, kMenuW, 3 * kRowH, demo, 512 + kMenuX, 288 + kMenuY, plat::Rop::Copy);
     for (int i = 0; i < 3; ++i) DrawMenuRow(demo, 0, 580 + i * kRowH, i, true);
     for (int k = 0; k < 8; ++k) {
         Surface f(kFrame, kFrame, pal::Black);
