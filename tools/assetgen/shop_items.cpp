@@ -4,7 +4,10 @@
 //
 // This file draws row 1 of the sheet and the small marks; the shop pictures and the balloons
 // have files of their own (shop_pictures.cpp, shop_balloons.cpp).
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 #include <numbers>
 #include <string>
 
@@ -60,30 +63,165 @@ void DrawBomb(const Pen& p, int frame) {
     }
 }
 
-// The tile of the explosion screen, laid 16 x 9 times edge to edge over the whole window:
-// tongues of fire and smoke. The picture is a sum of waves whose periods divide 32, so the
-// tiles join without seams; its levels are cut into bands of the fire colours.
-void DrawBlastTile(const Pen& p) {
-    struct Wave {
-        int kx, ky;
-        double amplitude, phase;
-    };
-    static const Wave kWaves[] = {{1, 0, 0.50, 0.3}, {0, 1, 0.45, 1.9}, {1, 1, 0.40, 4.1}, {2, -1, 0.35, 2.6},
-                                  {1, 2, 0.30, 5.3}, {3, 1, 0.22, 0.8}, {-2, 3, 0.20, 3.5}, {4, -3, 0.12, 1.2}};
+// The tile of the explosion screen, laid 16 x 9 times edge to edge over the shop through the
+// transparency rule: rolling fire with hot cores, puffs of smoke, and holes through which the
+// shop still shows. A tile repeated in a grid shows the grid as soon as it holds one motif, so
+// it holds many small ones instead, spread evenly over the tile as a torus (a blob near an
+// edge goes on in the next tile): irregular holes, smoke puffs and white-hot cores of different
+// sizes, on flames of fine noise. Of a few hundred throws of those blobs, the tile keeps the one
+// whose picture weighs least at the tile's own scale, which is the scale the eye would see
+// repeat.
+uint32_t NoiseDraw(uint32_t& state) {
+    state = state * 1103515245u + 12345u;
+    return state >> 8;
+}
+
+// Value noise of period 32 on a lattice of nx x ny cells (at most 32 x 32), smoothly
+// interpolated; 0 .. 1.
+struct TileNoise {
+    int nx, ny;
+    double v[32][32];
+    TileNoise(int cellsX, int cellsY, uint32_t seed) : nx(cellsX), ny(cellsY) {
+        for (int j = 0; j < ny; ++j)
+            for (int i = 0; i < nx; ++i) v[j][i] = double(NoiseDraw(seed) % 1000) / 999.0;
+    }
+    double At(int x, int y) const {
+        const double fx = double(x) * nx / 32.0, fy = double(y) * ny / 32.0;
+        const int i = int(fx), j = int(fy);
+        auto smooth = [](double t) { return t * t * (3 - 2 * t); };
+        const double tx = smooth(fx - i), ty = smooth(fy - j);
+        const int i1 = (i + 1) % nx, j1 = (j + 1) % ny;
+        const double top = v[j][i] + (v[j][i1] - v[j][i]) * tx, bottom = v[j1][i] + (v[j1][i1] - v[j1][i]) * tx;
+        return top + (bottom - top) * ty;
+    }
+};
+
+enum class Blast { Fire, Core, Smoke, Hole };
+struct BlastBlob {
+    Blast kind;
+    double x, y, r;
+};
+struct BlastPicture {
+    Blast kind[32][32];
+    double depth[32][32];  // inside a blob: 0 at its rim .. 1 at its centre
+};
+
+// The distance on the 32 x 32 torus.
+double TorusDistance(double ax, double ay, double bx, double by) {
+    double dx = std::fabs(ax - bx), dy = std::fabs(ay - by);
+    dx = std::min(dx, 32 - dx);
+    dy = std::min(dy, 32 - dy);
+    return std::hypot(dx, dy);
+}
+
+BlastPicture MakeBlast(uint32_t seed) {
+    uint32_t rnd = seed * 2654435761u;
+    auto uniform = [&](double lo, double hi) { return lo + (hi - lo) * double(NoiseDraw(rnd) % 10000) / 9999.0; };
+    // Holes, then smoke, then cores, each thrown at random and kept only where it leaves a gap
+    // to every blob already there.
+    std::vector<BlastBlob> blobs;
+    const struct {
+        Blast kind;
+        int count;
+        double rMin, rMax;
+    } kinds[] = {{Blast::Hole, 6, 2.4, 4.2}, {Blast::Smoke, 5, 2.6, 4.2}, {Blast::Core, 8, 2.0, 3.2}};
+    for (const auto& k : kinds)
+        for (int placed = 0, tries = 0; placed < k.count && tries < 400; ++tries) {
+            const BlastBlob b{k.kind, uniform(0, 32), uniform(0, 32), uniform(k.rMin, k.rMax)};
+            bool free = true;
+            for (const BlastBlob& o : blobs) free = free && TorusDistance(b.x, b.y, o.x, o.y) > b.r + o.r + 0.5;
+            if (!free) continue;
+            blobs.push_back(b);
+            ++placed;
+        }
+    // Each blob's rim is ragged: its radius wobbles with the angle and with fine noise.
+    const TileNoise ragged(16, 16, seed * 7 + 3);
+    BlastPicture pic;
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
-            double v = 0;
-            for (const Wave& w : kWaves) v += w.amplitude * std::sin(2.0 * std::numbers::pi * (w.kx * x + w.ky * y) / 32.0 + w.phase);
-            uint32_t c = pal::Grey1;
-            if (v > 0.90) c = pal::Cream;
-            else if (v > 0.50) c = pal::Yellow;
-            else if (v > 0.05) c = pal::Orange;
-            else if (v > -0.40) c = pal::Red;
-            else if (v > -0.75) c = pal::RedShade;
-            else if (v > -0.90) c = pal::Outline;
-            else if (v < -1.20) c = pal::Grey2;
-            p.Px(x, y, c);
+            pic.kind[y][x] = Blast::Fire;
+            pic.depth[y][x] = 0;
+            for (const BlastBlob& b : blobs) {
+                double dx = x + 0.5 - b.x, dy = y + 0.5 - b.y;
+                dx -= 32 * std::round(dx / 32);
+                dy -= 32 * std::round(dy / 32);
+                const double a = std::atan2(dy, dx);
+                const double r = b.r * (1 + 0.22 * std::sin(3 * a + b.x) + 0.15 * std::sin(5 * a + b.y)) *
+                                 (0.8 + 0.4 * ragged.At(x, y));
+                const double d = std::hypot(dx, dy);
+                if (d < r) {
+                    pic.kind[y][x] = b.kind;
+                    pic.depth[y][x] = 1 - d / r;
+                }
+            }
         }
+    return pic;
+}
+
+// The colour of one pixel of a blast picture; kClear in the holes.
+uint32_t BlastColour(const BlastPicture& b, const TileNoise& flames, const TileNoise& flicker, int x, int y) {
+    auto at = [&](int xx, int yy) { return b.kind[(yy + 32) % 32][(xx + 32) % 32]; };
+    const double d = b.depth[y][x];
+    // Whatever borders a hole, across the tile's edges too, is charred dark.
+    const bool edge = at(x - 1, y) == Blast::Hole || at(x + 1, y) == Blast::Hole || at(x, y - 1) == Blast::Hole ||
+                      at(x, y + 1) == Blast::Hole;
+    switch (b.kind[y][x]) {
+        case Blast::Hole: return kClear;
+        case Blast::Smoke: return edge || d < 0.2 ? pal::Ink : d > 0.6 && (x + y) % 2 == 0 ? pal::Grey2 : pal::Grey1;
+        case Blast::Core: return edge ? pal::Red : d > 0.6 ? pal::White : d > 0.35 ? pal::Cream : pal::Yellow;
+        case Blast::Fire: break;
+    }
+    const double f = 0.55 * flames.At(x, y) + 0.45 * flicker.At(x, y);
+    if (edge) return pal::RedShade;
+    if (f > 0.62) return pal::Yellow;
+    if (f > 0.42) return pal::Orange;
+    if (f > 0.27) return pal::Red;
+    return pal::RedShade;
+}
+
+// How strongly a tile repeats where the eye would see it: the weight of its coarsest waves (one
+// or two periods per tile, across, down and on the diagonals) in its brightness, a hole counting
+// as the shop's middling brightness.
+double TileScaleWeight(const uint32_t (&c)[32][32]) {
+    double lum[32][32];
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const uint32_t v = c[y][x];
+            lum[y][x] = v == kClear ? 160.0 : 0.3 * double(v >> 16) + 0.59 * double((v >> 8) & 255) + 0.11 * double(v & 255);
+        }
+    double weight = 0;
+    for (int ky = -2; ky <= 2; ++ky)
+        for (int kx = 0; kx <= 2; ++kx) {
+            if (kx == 0 && ky <= 0) continue;
+            double re = 0, im = 0;
+            for (int y = 0; y < 32; ++y)
+                for (int x = 0; x < 32; ++x) {
+                    const double a = 2.0 * std::numbers::pi * (kx * x + ky * y) / 32.0;
+                    re += lum[y][x] * std::cos(a);
+                    im += lum[y][x] * std::sin(a);
+                }
+            weight += std::hypot(re, im);
+        }
+    return weight;
+}
+
+void DrawBlastTile(const Pen& p) {
+    uint32_t best[32][32] = {};
+    double bestWeight = 1e300;
+    for (uint32_t seed = 1; seed <= 500; ++seed) {
+        const BlastPicture b = MakeBlast(seed);
+        const TileNoise flames(8, 8, seed * 7 + 5), flicker(16, 16, seed * 7 + 6);
+        uint32_t c[32][32];
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) c[y][x] = BlastColour(b, flames, flicker, x, y);
+        const double w = TileScaleWeight(c);
+        if (w < bestWeight) {
+            bestWeight = w;
+            std::copy(&c[0][0], &c[0][0] + 32 * 32, &best[0][0]);
+        }
+    }
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) p.Px(x, y, best[y][x]);
 }
 
 // The two counter glyphs of digit d: tens in the left half of column 8 + d, units in the right.
