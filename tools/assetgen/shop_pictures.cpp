@@ -23,7 +23,8 @@ struct Plan {
     GridCell tables[12];
     int norenWidth;     // the entrance's curtain at the left edge
     int registerX;      // centre of the register on the counter's left end
-    bool sideFurniture; // the small shop has room at both sides of its floor
+    bool sideFurniture; // the small shop has room at both sides of its floor; the large one
+                        // only in the free cells of its last floor row
 };
 
 // Seat cells are where the entry paths end; table cells are where a dish must land.
@@ -386,6 +387,92 @@ void DrawSideFurniture(const Pen& p) {
     }
 }
 
+// A potted plant that keeps to one 32 x 32 cell of the floor's last row, centred on column cx.
+void DrawSmallPlant(const Pen& p, int cx) {
+    p.Rect(cx - 7, 240, 15, 14, pal::Outline);
+    p.Rect(cx - 6, 241, 13, 12, pal::Orange);
+    p.Rect(cx - 6, 241, 13, 2, pal::OrangeShade);
+    p.Rect(cx + 3, 243, 4, 10, pal::OrangeShade);
+    p.Rect(cx - 8, 239, 17, 2, pal::Outline);
+    const int leaves[][2] = {{-9, 230}, {9, 229}, {-3, 226}, {4, 227}, {-11, 236}, {11, 235}, {0, 231}};
+    for (const auto& l : leaves) {
+        p.Line(cx, 239, cx + l[0], l[1], pal::GreenShade);
+        p.Disc(cx + l[0], l[1], 3, 2, pal::Outline);
+        p.Disc(cx + l[0], l[1], 2, 1, pal::Green);
+        p.Px(cx + l[0] - 1, l[1] - 1, pal::Scallion);
+    }
+}
+
+// The large shop's floor is taken up by its twelve seats and the ways to them; what is left is
+// the floor's last row (y 224..255) outside the customers' ways (columns 5, 6, 9 and 10) and the
+// dishes' columns (2, 3, 7, 8, 12 and 13). Its finish stands in those cells, one thing a cell:
+// two plants at the ends, a magazine rack, the summer ice flag, the water jug on its stool, and a
+// board with the day's cold noodles.
+void DrawLargeShopFurniture(const Pen& p) {
+    DrawSmallPlant(p, 16);
+    DrawSmallPlant(p, 496);
+
+    // Column 1: a low rack of magazines, their covers leaning forward.
+    {
+        const Pen r = p.At(32, 224);
+        r.Rect(3, 14, 26, 17, pal::Outline);
+        r.Rect(4, 15, 24, 15, pal::WoodDark);
+        static const uint32_t kCovers[] = {pal::Red, pal::Sky, pal::Yellow, pal::Pink};
+        for (int m = 0; m < 4; ++m) {
+            const int mx = 5 + 6 * m, top = 8 + (m % 2) * 2;
+            r.Rect(mx - 1, top - 1, 7, 12, pal::Outline);
+            r.Rect(mx, top, 5, 10, kCovers[m]);
+            r.Rect(mx + 1, top + 2, 3, 1, pal::Paper);
+            r.Rect(mx + 1, top + 5, 2, 1, pal::Ink);
+        }
+        r.Rect(4, 21, 24, 2, pal::Wood);
+        r.Rect(4, 30, 24, 1, pal::Wood);
+    }
+
+    // Column 4: the flag of shaved ice on its pole: white cloth, the red 氷 and the blue waves.
+    {
+        const Pen f = p.At(128, 224);
+        f.Rect(7, 2, 2, 29, pal::Outline);
+        f.Rect(6, 1, 4, 2, pal::Outline);
+        f.Rect(9, 3, 19, 22, pal::Outline);
+        f.Rect(10, 4, 17, 20, pal::Paper);
+        f.Text(12, 5, "氷", CaptionFont(12), pal::Red);
+        for (int x = 10; x < 27; ++x) f.Px(x, 20 + ((x / 2) % 2), pal::Blue);
+        f.Rect(10, 22, 17, 2, pal::Blue);
+        f.Disc(8, 30, 4, 1, pal::Outline);
+    }
+
+    // Column 11: the water jug for the customers on a stool, two glasses beside it.
+    {
+        const Pen w = p.At(352, 224);
+        w.Rect(4, 20, 24, 5, pal::Outline);
+        w.Rect(5, 21, 22, 3, pal::Wood);
+        w.Rect(6, 25, 3, 6, pal::Outline);
+        w.Rect(23, 25, 3, 6, pal::Outline);
+        w.Rect(7, 3, 13, 18, pal::Outline);
+        w.Rect(8, 4, 11, 16, pal::SkyLight);
+        w.Rect(8, 9, 11, 11, pal::Sky);
+        w.Rect(9, 5, 2, 14, pal::White);
+        w.Rect(8, 1, 11, 3, pal::Blue);
+        for (int gx : {21, 25}) {
+            w.Rect(gx, 13, 4, 7, pal::Outline);
+            w.Rect(gx + 1, 14, 2, 5, pal::SkyLight);
+        }
+    }
+
+    // Column 14: a standing board with the day's cold noodles chalked on it.
+    {
+        const Pen b = p.At(448, 224);
+        b.Line(5, 31, 9, 20, pal::Outline);
+        b.Line(26, 31, 22, 20, pal::Outline);
+        b.Rect(1, 2, 30, 21, pal::Outline);
+        b.Rect(2, 3, 28, 19, pal::Wood);
+        b.Rect(3, 4, 26, 16, pal::Nori);
+        b.Text(4, 5, "冷麺", CaptionFont(12), pal::Paper);
+        b.Rect(6, 18, 20, 1, pal::Yellow);
+    }
+}
+
 // The status strip: dark panel, power bar track, places for the unhappy marks, the date plate
 // and the money plate. Both shops have the same strip: a blank in the money shows the small
 // shop's pixels, whichever shop is open.
@@ -427,6 +514,7 @@ void DrawShop(const Pen& p, const Plan& plan) {
     DrawStations(p);
     DrawCounterThings(p);
     if (plan.sideFurniture) DrawSideFurniture(p);
+    else DrawLargeShopFurniture(p);
     for (int i = 0; i < plan.seatCount; ++i) {
         const GridCell t = plan.tables[i];
         bool left = true, right = true;
