@@ -24,8 +24,10 @@ int CellY(int k) { return kCell * (k / 16); }
 
 // ---- The little people of the game: 32 x 32 sprites built from pieces ----------------------
 //
-// At this size the figures are put together from hand-drawn heads and plain blocks for the body,
-// then outlined all round; a figure stands with its feet on row 30, centred on column 16.
+// The beach is wide and the figures on it are one cell each, so they are drawn as big as the
+// cell allows: a large head (16 x 14, a third of the figure, so faces and the blindfold read at
+// 1x), a body 12 pixels across, short legs, arms that reach to the cell's sides. A figure stands
+// with its feet on row 30, centred between columns 15 and 16, and is outlined all round.
 
 struct Kit {
     uint32_t skin, skinShade, hair, hairLight, shirt, shirtShade, shorts, shortsShade, shoes, hat;
@@ -49,94 +51,142 @@ Kit SplitterKit() {
 
 enum class Face { Back, Plain, Happy, Shout, Sad };
 
-// The head, 12 x 12 with its top-left corner at (10, y).
-void Head(Surface& c, const Kit& k, int y, Face face, bool band) {
-    const Ink skin{'s', k.skin}, shade{'S', k.skinShade}, hair{'h', k.hair}, light{'H', k.hairLight};
-    const Ink paper{'y', pal::Paper}, paperShade{'Y', pal::Grey3};
+constexpr int kHeadX = 8, kHeadW = 16, kHeadH = 14;
+// How far each row of the head starts in from the sides of its box.
+constexpr int kHeadInset[kHeadH] = {4, 2, 1, 1, 0, 0, 0, 0, 0, 0, 1, 1, 2, 4};
+
+// Fills the pixels of the head's rows r0 .. r1 (inclusive) that lie in columns [c0, c1) of the
+// head box, within its rounded outline.
+void HeadRows(Surface& c, int y, int r0, int r1, int c0, int c1, uint32_t colour) {
+    for (int r = std::max(0, r0); r <= std::min(kHeadH - 1, r1); ++r)
+        for (int col = std::max(c0, kHeadInset[r]); col < std::min(c1, kHeadW - kHeadInset[r]); ++col)
+            draw::Px(c, kHeadX + col, y + r, colour);
+}
+
+// The blindfold seen from behind: a white towel round the eyes, knotted at the back of the head,
+// its two ends fluttering out to the side. `flutter` moves the ends.
+void Blindfold(Surface& c, int y, int flutter) {
+    HeadRows(c, y, 5, 7, 0, kHeadW, pal::White);
+    HeadRows(c, y, 7, 7, 0, kHeadW, pal::Grey3);
+    draw::Rect(c, kHeadX - 1, y + 5, 1, 3, pal::White);
+    draw::Rect(c, kHeadX + kHeadW, y + 5, 1, 3, pal::Grey3);
+    // The knot and its ends.
+    draw::Rect(c, kHeadX + 9, y + 4, 4, 5, pal::White);
+    draw::Rect(c, kHeadX + 9, y + 8, 4, 1, pal::Grey3);
+    const int f = flutter % 2;
+    Stamp(c, kHeadX + 12, y + 7 + f, {"WW....", ".WWW..", "..WWWG", "...WG.", "....G."}, {{'W', pal::White}, {'G', pal::Grey3}});
+    Stamp(c, kHeadX + 12, y + 9 - f, {"W...", "WW..", ".WG.", "..G."}, {{'W', pal::White}, {'G', pal::Grey3}});
+}
+
+// The head, 16 x 14 with its top-left corner at (8, y).
+void Head(Surface& c, const Kit& k, int y, Face face, bool band, int flutter = 0) {
     if (face == Face::Back) {
-        // From behind: all hair, the towel round the eyes and its knot.
-        Stamp(c, 10, y,
-              {"...hhhhhh...", ".hhhhHHhhhh.", ".hhhhhhhhhh.", "hhhhhhhhhhhh", "hhhhhhhhhhhh", "yyyyyyyyyyyy",
-               "YyyyyyyyyyyY", "hhhhhhhyyYhh", "hhhhhhhyhyhh", ".hhhhhhyhYh.", "..hhhhhhhh..", "...SSSSSS..."},
-              {skin, shade, hair, light, paper, paperShade});
+        // From behind: all hair down to the nape, ears at the sides, the blindfold round it.
+        HeadRows(c, y, 0, 12, 0, kHeadW, k.hair);
+        HeadRows(c, y, 1, 2, 4, 9, k.hairLight);
+        HeadRows(c, y, 13, 13, 0, kHeadW, k.skinShade);
+        draw::Rect(c, kHeadX - 1, y + 8, 1, 3, k.skin);
+        draw::Rect(c, kHeadX + kHeadW, y + 8, 1, 3, k.skinShade);
+        Blindfold(c, y, flutter);
         return;
     }
-    Stamp(c, 10, y,
-          {"...ssssss...", ".ssssssssss.", "sssssssssssS", "sssssssssssS", "sssssssssssS", "sssssssssssS",
-           "sssssssssssS", "sssssssssssS", "sssssssssssS", "sssssssssssS", ".ssssssssSS.", "..SSSSSSSS.."},
-          {skin, shade});
+    HeadRows(c, y, 0, kHeadH - 1, 0, kHeadW, k.skin);
+    HeadRows(c, y, 4, kHeadH - 1, kHeadW - 2, kHeadW, k.skinShade);
+    HeadRows(c, y, kHeadH - 1, kHeadH - 1, 0, kHeadW, k.skinShade);
     // Hair over the face.
     switch (k.style) {
         case Hair::Spiky:
-            Stamp(c, 10, y - 2, {".h..h..h..h.", ".hh.hh.hh.h."}, {hair});
+            Stamp(c, kHeadX + 2, y - 2, {".h...h...h..h", "hh..hh..hh.hh"}, {{'h', k.hair}});
             [[fallthrough]];
         case Hair::Short:
-            Stamp(c, 10, y, {"...hhhhhh...", ".hhhhHHhhhh.", "hhhhhhhhhhhh", "hhhhhhhhhhhh", "hhh.hhhh.hhh", "h..........h"},
-                  {hair, light});
+            HeadRows(c, y, 0, 3, 0, kHeadW, k.hair);
+            HeadRows(c, y, 4, 4, 0, 5, k.hair);
+            HeadRows(c, y, 4, 4, 9, kHeadW, k.hair);
+            HeadRows(c, y, 5, 6, 0, 1, k.hair);
+            HeadRows(c, y, 5, 6, kHeadW - 1, kHeadW, k.hair);
+            HeadRows(c, y, 1, 1, 4, 8, k.hairLight);
             break;
         case Hair::Ponytail:
-            Stamp(c, 10, y, {"...hhhhhh...", ".hhhhHHhhhh.", "hhhhhhhhhhhh", "hhhhhhhhhhhh", "hh.hhhhhh.hh", "h..........h"},
-                  {hair, light});
-            Stamp(c, 22, y + 1, {"hh", "hhh", "hhh", ".hh", ".h"}, {hair});
+            HeadRows(c, y, 0, 3, 0, kHeadW, k.hair);
+            HeadRows(c, y, 4, 4, 0, 3, k.hair);
+            HeadRows(c, y, 4, 4, 7, kHeadW, k.hair);
+            HeadRows(c, y, 1, 1, 4, 8, k.hairLight);
+            Stamp(c, kHeadX + kHeadW - 1, y + 1, {"hhh", "hhhh", "hhhh", ".hhh", ".hh.", "..h."}, {{'h', k.hair}});
             break;
         case Hair::Long:
-            Stamp(c, 10, y, {"...hhhhhh...", ".hhhhHHhhhh.", "hhhhhhhhhhhh", "hhhhhhhhhhhh", "hhhhhhhhhhhh", "hh........hh",
-                             "hh........hh", "hh........hh", "hh........hh", "hh........hh", "hhh......hhh", "hhh......hhh"},
-                  {hair, light});
+            HeadRows(c, y, 0, 3, 0, kHeadW, k.hair);
+            HeadRows(c, y, 4, 4, 0, 6, k.hair);
+            HeadRows(c, y, 4, 4, 10, kHeadW, k.hair);
+            HeadRows(c, y, 5, kHeadH - 1, 0, 2, k.hair);
+            HeadRows(c, y, 5, kHeadH - 1, kHeadW - 2, kHeadW, k.hair);
+            draw::Rect(c, kHeadX - 1, y + 5, 1, 10, k.hair);
+            draw::Rect(c, kHeadX + kHeadW, y + 5, 1, 10, k.hair);
+            HeadRows(c, y, 1, 1, 4, 8, k.hairLight);
             break;
         case Hair::Bald:
-            Stamp(c, 10, y, {"............", "............", "............", "hh........hh", "hh........hh", "hh........hh", "h..........h"},
-                  {hair});
+            HeadRows(c, y, 4, 7, 0, 2, k.hair);
+            HeadRows(c, y, 4, 7, kHeadW - 2, kHeadW, k.hair);
+            HeadRows(c, y, 1, 1, 4, 7, pal::Paper);
             break;
     }
-    if (band) Stamp(c, 10, y + 3, {".yyyyyyyyyy.", "yyyyyyyyyyyY"}, {paper, paperShade});
+    if (band) {
+        HeadRows(c, y, 2, 3, 0, kHeadW, pal::White);
+        HeadRows(c, y, 3, 3, 0, kHeadW, pal::Grey3);
+    }
     if (k.hat) {
-        Stamp(c, 8, y - 2, {"....tttttt....", "...tttttttt...", "...RRRRRRRR...", "tttttttttttttt", ".TTTTTTTTTTTT."},
+        Stamp(c, kHeadX - 3, y - 3, {".....tttttttt.....", "....tttttttttt....", "....RRRRRRRRRR....", "tttttttttttttttttt",
+                                     ".TTTTTTTTTTTTTTTT."},
               {{'t', k.hat}, {'T', pal::YellowShade}, {'R', pal::Red}});
     }
     // Eyes, cheeks and mouth.
     const uint32_t ink = pal::Ink;
+    const int ex = kHeadX + 3, ey = y + 7;
     switch (face) {
         case Face::Happy:
-            Stamp(c, 12, y + 6, {".e....e.", "e.e..e.e"}, {{'e', ink}});
-            Stamp(c, 11, y + 8, {"kk......kk"}, {{'k', pal::Blush}});
-            Stamp(c, 14, y + 8, {"mmmm", ".mm."}, {{'m', pal::RedShade}});
+            Stamp(c, ex, ey, {".ee......ee.", "e..e....e..e"}, {{'e', ink}});
+            Stamp(c, ex - 1, ey + 3, {"kk........kk"}, {{'k', pal::Blush}});
+            Stamp(c, ex + 3, ey + 3, {"mmmmmm", ".mMMm.", "..mm.."}, {{'m', pal::RedShade}, {'M', pal::Red}});
             break;
         case Face::Shout:
-            Stamp(c, 13, y + 5, {"e....e", "e....e"}, {{'e', ink}});
-            Stamp(c, 14, y + 8, {".oo.", "omMo", "omMo", ".oo."}, {{'o', ink}, {'m', pal::RedShade}, {'M', pal::Red}});
+            Stamp(c, ex + 1, ey - 1, {"ee....ee", "ee....ee"}, {{'e', ink}});
+            Stamp(c, ex + 3, ey + 2, {".oooo.", "oMMMMo", "oMmmMo", "oMMMMo", ".oooo."},
+                  {{'o', ink}, {'m', pal::Pink}, {'M', pal::RedShade}});
             break;
         case Face::Sad:
-            Stamp(c, 12, y + 5, {"ee....ee", "........", ".e....e."}, {{'e', ink}});
-            Stamp(c, 14, y + 9, {".mm.", "m..m"}, {{'m', ink}});
-            Stamp(c, 11, y + 8, {"..b"}, {{'b', pal::SkyLight}});
+            Stamp(c, ex, ey, {"ee......ee", "..........", ".ee....ee."}, {{'e', ink}});
+            Stamp(c, ex + 3, ey + 4, {".mmmm.", "m....m"}, {{'m', ink}});
+            Stamp(c, ex - 1, ey + 3, {"b", "b"}, {{'b', pal::SkyLight}});
             break;
         default:
-            Stamp(c, 13, y + 6, {"e....e", "e....e"}, {{'e', ink}});
-            Stamp(c, 15, y + 9, {"mm"}, {{'m', pal::SkinCShade}});
+            Stamp(c, ex + 1, ey, {"ee....ee", "ee....ee"}, {{'e', ink}});
+            Stamp(c, ex - 1, ey + 3, {"kk........kk"}, {{'k', pal::Blush}});
+            Stamp(c, ex + 4, ey + 4, {"mmmm"}, {{'m', pal::SkinCShade}});
             break;
     }
 }
 
+constexpr int kBodyX = 10, kBodyW = 12;
+
 // The shirt and shorts, rows y .. y + 9.
 void Body(Surface& c, const Kit& k, int y) {
-    draw::Rect(c, 11, y, 10, 7, k.shirt);
-    draw::Rect(c, 19, y, 2, 7, k.shirtShade);
-    draw::Rect(c, 11, y + 7, 10, 3, k.shorts);
-    draw::Rect(c, 19, y + 7, 2, 3, k.shortsShade);
-    draw::Rect(c, 15, y + 8, 1, 2, k.shortsShade);
+    draw::Rect(c, kBodyX, y, kBodyW, 7, k.shirt);
+    draw::Rect(c, kBodyX + kBodyW - 2, y, 2, 7, k.shirtShade);
+    draw::Rect(c, kBodyX + 4, y, 4, 1, k.shirtShade);  // the collar
+    draw::Rect(c, kBodyX, y + 7, kBodyW, 3, k.shorts);
+    draw::Rect(c, kBodyX + kBodyW - 2, y + 7, 2, 3, k.shortsShade);
+    draw::Rect(c, kBodyX + 6, y + 8, 1, 2, k.shortsShade);
 }
 
 // Legs from row top to the feet on row 30; a lifted leg ends `lift` rows higher.
 void Legs(Surface& c, const Kit& k, int top, int liftL, int liftR, bool back) {
     for (int side = 0; side < 2; ++side) {
         const int lift = side == 0 ? liftL : liftR;
-        const int x = side == 0 ? 12 : 17;
+        const int x = side == 0 ? kBodyX + 1 : kBodyX + kBodyW - 5;
         const int foot = 29 - lift;
-        draw::Rect(c, x, top, 3, foot - top, side == 0 ? k.skin : k.skinShade);
+        draw::Rect(c, x, top, 4, foot - top, side == 0 ? k.skin : k.skinShade);
         // Seen from behind a lifted foot shows its sole.
-        if (back && lift > 0) draw::Rect(c, x, foot - 1, 3, 2, pal::Grey1);
-        else draw::Rect(c, side == 0 ? x - 1 : x, foot - 1, 4, 2, k.shoes);
+        if (back && lift > 0) draw::Rect(c, x, foot - 1, 4, 2, pal::Grey1);
+        else draw::Rect(c, side == 0 ? x - 1 : x, foot - 1, 5, 2, k.shoes);
     }
 }
 
@@ -144,31 +194,31 @@ enum class ArmPose { Down, Up, Out, Stub, Hip };
 
 // One arm from the shoulder at row y; side -1 is the left of the picture.
 void Arm(Surface& c, const Kit& k, int y, int side, ArmPose pose) {
-    const int x = side < 0 ? 9 : 21;
+    const int x = side < 0 ? kBodyX - 3 : kBodyX + kBodyW;
     switch (pose) {
         case ArmPose::Down:
-            draw::Rect(c, x, y, 2, 3, k.shirt);
-            draw::Rect(c, x, y + 3, 2, 4, k.skin);
-            draw::Rect(c, x + (side < 0 ? -1 : 1), y + 6, 2, 2, k.skin);
+            draw::Rect(c, x, y, 3, 3, k.shirt);
+            draw::Rect(c, x, y + 3, 3, 4, k.skin);
+            draw::Rect(c, x + (side < 0 ? -1 : 1), y + 6, 3, 2, k.skin);
             break;
         case ArmPose::Up:
-            draw::Rect(c, x, y - 1, 2, 3, k.shirt);
-            draw::Rect(c, x + side, y - 9, 2, 8, k.skin);
-            draw::Rect(c, x + side * 2, y - 11, 2, 3, k.skin);
+            draw::Rect(c, x, y - 1, 3, 3, k.shirt);
+            draw::Rect(c, x + side * 2, y - 8, 3, 7, k.skin);
+            draw::Rect(c, x + side * 3, y - 11, 3, 4, k.skin);
             break;
         case ArmPose::Out:
-            draw::Rect(c, x, y, 2, 2, k.shirt);
-            draw::Rect(c, x + side * 2, y - 1, 2, 2, k.skin);
-            draw::Rect(c, x + side * 4, y - 3, 2, 3, k.skin);
+            draw::Rect(c, x, y, 3, 3, k.shirt);
+            draw::Rect(c, x + side * 3, y - 1, 3, 3, k.skin);
+            draw::Rect(c, x + side * 5, y - 4, 3, 4, k.skin);
             break;
         case ArmPose::Stub:
-            draw::Rect(c, x, y, 2, 3, k.shirt);
-            draw::Rect(c, x, y + 3, 2, 1, k.skinShade);
+            draw::Rect(c, x, y, 3, 3, k.shirt);
+            draw::Rect(c, x, y + 3, 3, 1, k.skinShade);
             break;
         case ArmPose::Hip:
-            draw::Rect(c, x, y, 2, 3, k.shirt);
-            draw::Rect(c, x + side, y + 3, 2, 3, k.skin);
-            draw::Rect(c, x, y + 5, 2, 2, k.skin);
+            draw::Rect(c, x, y, 3, 3, k.shirt);
+            draw::Rect(c, x + side, y + 3, 3, 3, k.skin);
+            draw::Rect(c, x, y + 5, 3, 2, k.skin);
             break;
     }
 }
@@ -180,15 +230,16 @@ struct Little {
     int bob = 0;  // rows the upper body moves down
     int liftL = 0, liftR = 0;
     ArmPose left = ArmPose::Down, right = ArmPose::Down;
+    int flutter = 0;  // the blindfold's ends
 };
 
 void DrawLittle(Surface& c, const Kit& k, const Little& p) {
-    const int headY = 2 + p.bob, bodyY = 14 + p.bob;
+    const int headY = 1 + p.bob, bodyY = 15 + p.bob;
     Legs(c, k, bodyY + 10, p.liftL, p.liftR, p.face == Face::Back);
     Body(c, k, bodyY);
     Arm(c, k, bodyY, -1, p.left);
     Arm(c, k, bodyY, 1, p.right);
-    Head(c, k, headY, p.face, p.band);
+    Head(c, k, headY, p.face, p.band, p.flutter);
 }
 
 void Stick(Surface& c, int x0, int y0, int x1, int y1) {
@@ -198,7 +249,7 @@ void Stick(Surface& c, int x0, int y0, int x1, int y1) {
 
 // Frames 0 .. 3: walking up the beach, seen from behind, feeling ahead with the stick.
 void DrawWalkUp(Surface& c, int k) {
-    static const int kTip[4] = {26, 27, 29, 27};
+    static const int kTip[4] = {27, 28, 30, 28};
     Little p;
     p.face = Face::Back;
     p.liftL = k == 0 ? 3 : 0;
@@ -206,11 +257,12 @@ void DrawWalkUp(Surface& c, int k) {
     p.bob = (k % 2) ? 1 : 0;
     p.left = ArmPose::Down;
     p.right = ArmPose::Stub;
+    p.flutter = k;
     const Kit kit = SplitterKit();
     DrawLittle(c, kit, p);
     // The right hand holds the stick out ahead; from behind it rises beside the head.
-    Stick(c, 22, 18 + p.bob, kTip[k], 1);
-    draw::Rect(c, 21, 17 + p.bob, 2, 2, kit.skin);
+    Stick(c, 24, 18 + p.bob, kTip[k], 0);
+    draw::Rect(c, 23, 17 + p.bob, 3, 3, kit.skin);
     OutlineClear(c, 0, 0, kCell, kCell);
 }
 
@@ -226,7 +278,7 @@ void DrawWalkBackWon(Surface& c, int step) {
     p.right = ArmPose::Up;
     const Kit kit = SplitterKit();
     DrawLittle(c, kit, p);
-    Stick(c, 24, 5 + p.bob, 29, 0);
+    Stick(c, 25, 5 + p.bob, 30, 0);
     OutlineClear(c, 0, 0, kCell, kCell);
 }
 
@@ -239,7 +291,7 @@ void DrawWalkBackMissed(Surface& c, int step) {
     p.liftL = step == 0 ? 2 : 0;
     p.liftR = step == 1 ? 2 : 0;
     const Kit kit = SplitterKit();
-    Stick(c, 23, 22, 30, 29);
+    Stick(c, 24, 23, 30, 29);
     DrawLittle(c, kit, p);
     OutlineClear(c, 0, 0, kCell, kCell);
     // A little cloud of gloom.
@@ -254,7 +306,10 @@ void DrawRaise(Surface& c) {
     p.right = ArmPose::Up;
     const Kit kit = SplitterKit();
     DrawLittle(c, kit, p);
-    Stick(c, 5, 2, 27, 1);
+    // Both hands reach up to the stick held level over the head.
+    draw::Rect(c, 4, 1, 3, 4, kit.skin);
+    draw::Rect(c, 25, 1, 3, 4, kit.skinShade);
+    Stick(c, 1, 0, 29, 0);
     OutlineClear(c, 0, 0, kCell, kCell);
 }
 
@@ -276,8 +331,8 @@ void DrawSwing(Surface& c) {
 
 // Frame 7: a whole watermelon on the sand.
 void DrawMelon(Surface& s, int x, int y) {
-    ODisc(s, x + 16, y + 28, 13, 2, pal::SandShade, pal::SandShade);
-    const int cx = x + 16, cy = y + 19, rx = 13, ry = 10;
+    ODisc(s, x + 16, y + 28, 14, 2, pal::SandShade, pal::SandShade);
+    const int cx = x + 16, cy = y + 18, rx = 14, ry = 11;
     ODisc(s, cx, cy, rx, ry, pal::Melon);
     Mask m(x, y, kCell, kCell);
     m.Disc(cx, cy, rx, ry);
@@ -295,10 +350,10 @@ void DrawSplitMelon(Surface& s, int prize) {
     const int x = 0, y = 0;
     ODisc(s, x + 16, y + 28, 14, 2, pal::SandShade, pal::SandShade);
     for (int side = 0; side < 2; ++side) {
-        const int cx = x + (side == 0 ? 9 : 23), cy = y + 21;
+        const int cx = x + (side == 0 ? 8 : 23), cy = y + 21;
         ODisc(s, cx, cy, 7, 8, pal::Melon);
         Mask flesh(x, y, kCell, kCell);
-        flesh.Disc(cx, cy, 5, 6);
+        flesh.Disc(cx, cy, 6, 7);
         flesh.Edge(s, pal::Cream);
         flesh.Fill(s, pal::MelonRed);
         flesh.FillIf(s, pal::Pink, [&](int px, int py) { return px < cx - 1 && py < cy - 2; });
@@ -366,6 +421,15 @@ void DrawShout(Surface& s, std::string_view word, int tailX, uint32_t colour) {
     draw::Text(s, x + 32 - w / 2, y + 5, word, Bold(plat::Face::Gothic, 14), colour);
 }
 
+// A shadow on the sand round a figure's feet, where the cell is still clear.
+void FootShadow(Surface& c) {
+    for (int y = 28; y < kCell; ++y)
+        for (int x = 0; x < kCell; ++x) {
+            const double dx = (x + 0.5 - 16) / 11.0, dy = (y + 0.5 - 30.5) / 1.8;
+            if (dx * dx + dy * dy <= 1 && c.At(x, y) == kClear) draw::Px(c, x, y, pal::SandShade);
+        }
+}
+
 // Each frame is drawn on its own clear cell first, so nothing of one figure spills into the
 // next cell, and then copied into the sheet, clear colour and all.
 template <class Draw>
@@ -376,17 +440,17 @@ void PutFrame(Surface& sheet, int k, int cells, Draw draw) {
 }
 
 void DrawFrames(Surface& sheet) {
-    for (int k = 0; k < 4; ++k) PutFrame(sheet, k, 1, [&](Surface& c) { DrawWalkUp(c, k); });
-    for (int i = 0; i < 3; ++i) PutFrame(sheet, 4 + i, 1, [&](Surface& c) { DrawWalkBackWon(c, i); });
+    for (int k = 0; k < 4; ++k) PutFrame(sheet, k, 1, [&](Surface& c) { DrawWalkUp(c, k); FootShadow(c); });
+    for (int i = 0; i < 3; ++i) PutFrame(sheet, 4 + i, 1, [&](Surface& c) { DrawWalkBackWon(c, i); FootShadow(c); });
     PutFrame(sheet, 7, 1, [](Surface& c) { DrawMelon(c, 0, 0); });
     for (int prize = 0; prize < 3; ++prize) PutFrame(sheet, 8 + prize, 1, [&](Surface& c) { DrawSplitMelon(c, prize); });
-    PutFrame(sheet, 11, 1, [](Surface& c) { DrawWalkBackMissed(c, 0); });
-    PutFrame(sheet, 12, 1, [](Surface& c) { DrawWalkBackMissed(c, 1); });
-    PutFrame(sheet, 13, 1, [](Surface& c) { DrawRaise(c); });
-    PutFrame(sheet, 14, 1, [](Surface& c) { DrawSwing(c); });
+    PutFrame(sheet, 11, 1, [](Surface& c) { DrawWalkBackMissed(c, 0); FootShadow(c); });
+    PutFrame(sheet, 12, 1, [](Surface& c) { DrawWalkBackMissed(c, 1); FootShadow(c); });
+    PutFrame(sheet, 13, 1, [](Surface& c) { DrawRaise(c); FootShadow(c); });
+    PutFrame(sheet, 14, 1, [](Surface& c) { DrawSwing(c); FootShadow(c); });
     for (int who = 0; who < 6; ++who) {
-        PutFrame(sheet, 16 + who, 1, [&](Surface& c) { DrawOnlooker(c, who, false); });
-        PutFrame(sheet, 22 + who, 1, [&](Surface& c) { DrawOnlooker(c, who, true); });
+        PutFrame(sheet, 16 + who, 1, [&](Surface& c) { DrawOnlooker(c, who, false); FootShadow(c); });
+        PutFrame(sheet, 22 + who, 1, [&](Surface& c) { DrawOnlooker(c, who, true); FootShadow(c); });
     }
     PutFrame(sheet, 28, 2, [](Surface& c) { DrawShout(c, "みぎ！", 14, pal::Red); });
     PutFrame(sheet, 30, 2, [](Surface& c) { DrawShout(c, "ひだり！", 50, pal::Blue); });
@@ -431,6 +495,18 @@ void DrawBeach(Surface& s) {
     // The start line drawn in the sand under the splitter's first step.
     for (int x = 222; x < 322; ++x) draw::Px(s, x, 258 + (x % 7 == 0 ? 1 : 0), pal::SandShade);
     for (int x = 222; x < 322; x += 2) draw::Px(s, x, 259, pal::KhakiShade);
+    // Below it, two arrows scratched in the sand with the stick, pointing out to either side:
+    // the splitter goes where the arrow keys send it, and the onlookers shout which way.
+    for (int side = -1; side <= 1; side += 2) {
+        const int tip = 256 + side * 70, tail = 256 + side * 14, y = 273;
+        auto groove = [&](int x0, int y0, int x1, int y1) {
+            for (int t = 0; t < 2; ++t) draw::Line(s, x0, y0 + t, x1, y1 + t, pal::KhakiShade);
+            draw::Line(s, x0, y0 + 2, x1, y1 + 2, pal::Cream);
+        };
+        groove(tail, y, tip, y);
+        groove(tip, y, tip - side * 11, y - 9);
+        groove(tip, y, tip - side * 11, y + 9);
+    }
 }
 
 }  // namespace
