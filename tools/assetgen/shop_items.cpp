@@ -64,13 +64,12 @@ void DrawBomb(const Pen& p, int frame) {
 }
 
 // The tile of the explosion screen, laid 16 x 9 times edge to edge over the shop through the
-// transparency rule: rolling fire with hot cores, puffs of smoke, and holes through which the
-// shop still shows. A tile repeated in a grid shows the grid as soon as it holds one motif, so
-// it holds many small ones instead, spread evenly over the tile as a torus (a blob near an
-// edge goes on in the next tile): irregular holes, smoke puffs and white-hot cores of different
-// sizes, on flames of fine noise. Of a few hundred throws of those blobs, the tile keeps the one
-// whose picture weighs least at the tile's own scale, which is the scale the eye would see
-// repeat.
+// transparency rule: a wall of fire, tongues of flame white-hot at their feet, wisps of smoke,
+// and holes through which the shop still shows. A tile repeated in a grid shows the grid as soon
+// as it holds one motif, so it holds many small ones instead, spread evenly over the tile as a
+// torus (a flame or hole near an edge goes on in the next tile) on embers of fine noise. Of a few
+// hundred throws of them, the tile keeps the one whose brightness weighs least at the tile's own
+// scale, which is the scale the eye would see repeat.
 uint32_t NoiseDraw(uint32_t& state) {
     state = state * 1103515245u + 12345u;
     return state >> 8;
@@ -117,19 +116,32 @@ double TorusDistance(double ax, double ay, double bx, double by) {
 BlastPicture MakeBlast(uint32_t seed) {
     uint32_t rnd = seed * 2654435761u;
     auto uniform = [&](double lo, double hi) { return lo + (hi - lo) * double(NoiseDraw(rnd) % 10000) / 9999.0; };
-    // Holes, then smoke, then cores, each thrown at random and kept only where it leaves a gap
+    // Flames, then holes, then smoke, each thrown at random and kept only where it leaves a gap
     // to every blob already there.
     std::vector<BlastBlob> blobs;
     const struct {
         Blast kind;
         int count;
         double rMin, rMax;
-    } kinds[] = {{Blast::Hole, 6, 2.4, 4.2}, {Blast::Smoke, 5, 2.6, 4.2}, {Blast::Core, 8, 2.0, 3.2}};
+    } kinds[] = {{Blast::Core, 6, 2.2, 3.2}, {Blast::Hole, 8, 1.8, 3.0}, {Blast::Smoke, 4, 2.0, 3.2}};
     for (const auto& k : kinds)
         for (int placed = 0, tries = 0; placed < k.count && tries < 400; ++tries) {
             const BlastBlob b{k.kind, uniform(0, 32), uniform(0, 32), uniform(k.rMin, k.rMax)};
+            // A tongue of flame stands up from its base: for the spacing it counts as a round
+            // blob over its middle.
+            auto centre = [](const BlastBlob& o, double& cx, double& cy, double& r) {
+                cx = o.x;
+                cy = o.kind == Blast::Core ? o.y - 1.2 * o.r : o.y;
+                r = o.kind == Blast::Core ? 1.5 * o.r : o.r;
+            };
+            double bx, by, br;
+            centre(b, bx, by, br);
             bool free = true;
-            for (const BlastBlob& o : blobs) free = free && TorusDistance(b.x, b.y, o.x, o.y) > b.r + o.r + 0.5;
+            for (const BlastBlob& o : blobs) {
+                double ox, oy, orr;
+                centre(o, ox, oy, orr);
+                free = free && TorusDistance(bx, by, ox, oy) > br + orr + 0.5;
+            }
             if (!free) continue;
             blobs.push_back(b);
             ++placed;
@@ -145,6 +157,20 @@ BlastPicture MakeBlast(uint32_t seed) {
                 double dx = x + 0.5 - b.x, dy = y + 0.5 - b.y;
                 dx -= 32 * std::round(dx / 32);
                 dy -= 32 * std::round(dy / 32);
+                if (b.kind == Blast::Core) {
+                    // A tongue of flame: a round foot at (x, y), narrowing upwards to a point
+                    // 3.4 r above it and swaying on the way; hottest low in its middle.
+                    const double height = 3.4 * b.r, t = -dy;
+                    if (t <= -b.r || t >= height) continue;
+                    const double sway = 1.6 * std::sin(t / height * std::numbers::pi + b.x);
+                    const double half = t < 0 ? std::sqrt(b.r * b.r - t * t)
+                                              : b.r * std::pow(1 - t / height, 0.8) * (0.85 + 0.3 * ragged.At(x, y));
+                    const double across = std::fabs(dx - (t > 0 ? sway : 0)) / std::max(0.5, half);
+                    if (across >= 1) continue;
+                    pic.kind[y][x] = b.kind;
+                    pic.depth[y][x] = std::min(1 - across, 1 - 0.8 * std::max(0.0, t) / height);
+                    continue;
+                }
                 const double a = std::atan2(dy, dx);
                 const double r = b.r * (1 + 0.22 * std::sin(3 * a + b.x) + 0.15 * std::sin(5 * a + b.y)) *
                                  (0.8 + 0.4 * ragged.At(x, y));
@@ -168,14 +194,13 @@ uint32_t BlastColour(const BlastPicture& b, const TileNoise& flames, const TileN
     switch (b.kind[y][x]) {
         case Blast::Hole: return kClear;
         case Blast::Smoke: return edge || d < 0.2 ? pal::Ink : d > 0.6 && (x + y) % 2 == 0 ? pal::Grey2 : pal::Grey1;
-        case Blast::Core: return edge ? pal::Red : d > 0.6 ? pal::White : d > 0.35 ? pal::Cream : pal::Yellow;
+        case Blast::Core: return edge ? pal::Red : d > 0.62 ? pal::White : d > 0.45 ? pal::Cream : d > 0.22 ? pal::Yellow : pal::Orange;
         case Blast::Fire: break;
     }
     const double f = 0.55 * flames.At(x, y) + 0.45 * flicker.At(x, y);
     if (edge) return pal::RedShade;
-    if (f > 0.62) return pal::Yellow;
-    if (f > 0.42) return pal::Orange;
-    if (f > 0.27) return pal::Red;
+    if (f > 0.62) return pal::Orange;
+    if (f > 0.40) return pal::Red;
     return pal::RedShade;
 }
 
