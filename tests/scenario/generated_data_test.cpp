@@ -125,6 +125,40 @@ TEST(GeneratedData, TwinSheetsAgreeAndPlainPicturesAreOpaque) {
     ExpectOpaque(dw, db, 0, 64, 512, 288, "the beach");
 }
 
+// The title copies the 220 x 60 menu from (660, 516) of "Demo.bmp" to (148, 228), so its last
+// row is the window's last row: the frame must close above it, and the highlighted rows, copied
+// over the menu, must keep what lies below the frame.
+TEST(GeneratedData, TheTitleMenusFrameClosesInsideTheWindow) {
+    Simulation sim(kData);
+    sim.Start();
+    const plat::Surface demo = Picture(0);
+    constexpr int kX = 660, kY = 516, kW = 220, kH = 60;
+    auto rowIsFrame = [&](const plat::Surface& s, int x, int y) {
+        const uint32_t line = s.At(x, y);
+        for (int i = 0; i < kW; ++i)
+            if (s.At(x + i, y) != line) return false;
+        return true;
+    };
+    // The frame's top row is one colour from side to side; so is its bottom, found above the
+    // rectangle's last two rows, and those two rows are not the frame.
+    const uint32_t frame = demo.At(kX, kY);
+    ASSERT_TRUE(rowIsFrame(demo, kX, kY));
+    int bottom = -1;
+    for (int y = kH - 1; y > kH / 2 && bottom < 0; --y)
+        if (rowIsFrame(demo, kX, kY + y) && demo.At(kX, kY + y) == frame) bottom = y;
+    ASSERT_GE(bottom, 0) << "the frame has no bottom border";
+    EXPECT_LE(bottom, kH - 3);
+    for (int y = bottom + 1; y < kH; ++y) EXPECT_NE(demo.At(kX + kW / 2, kY + y), frame) << "row " << y;
+    // The lit rows at (0, 580 + 20 i) share the menu's pixels outside the panel.
+    for (int item = 0; item < 3; ++item)
+        for (int y = 0; y < 20; ++y) {
+            const int menuRow = 20 * item + y;
+            if (menuRow <= bottom) continue;
+            for (int x = 0; x < kW; ++x)
+                ASSERT_EQ(demo.At(x, 580 + menuRow), demo.At(kX + x, kY + menuRow)) << x << ", " << menuRow;
+        }
+}
+
 TEST(GeneratedData, TextsDecodeAndHaveTheirLineCounts) {
     struct Text {
         const char* name;
