@@ -59,14 +59,15 @@ enum class Face { Mincho, Gothic };  // the game's "ＭＳ 明朝" and "ＭＳ �
 
 struct Font {
     Face face = Face::Mincho;
-    int height = 16;  // pixels
+    int height = 16;  // pixels: the glyph cell's height, the face's leading included
     int weight = 400; // 700 and more is bold
     bool italic = false;
 };
 
 // Draws code-page-932 bytes with their top-left corner at (x, y). Every byte is exactly
 // height / 2 pixels wide (a double-byte character takes height pixels), which is what the game's
-// centring arithmetic assumes. With a background colour the glyph cells are filled with it first
+// centring arithmetic assumes, and the glyphs keep inside the height-pixel cell as the face's
+// own metrics size them, its leading included. With a background colour the glyph cells are filled with it first
 // (opaque text); without one only the glyphs' own pixels change. Drawing stops at a NUL byte.
 void DrawText(Surface& dst, int x, int y, std::string_view cp932, const Font& font, uint32_t textColour,
               std::optional<uint32_t> background = std::nullopt);
