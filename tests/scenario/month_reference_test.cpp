@@ -10,7 +10,7 @@
 // unchanged. A change that alters pictures, text drawing or behaviour on purpose records the
 // reference again, in the same commit, and says so in its message:
 //
-//     KELPO_RECORD_REFERENCE=1 build/release/kelpo_scenario_tests --gtest_filter='MonthReference.*'
+//     KELPO_RECORD_REFERENCE=1 build/release/tests/kelpo_scenario_tests --gtest_filter='MonthReference.*'
 //
 // which rewrites tests/fixtures/month-reference.txt from the build's data directory.
 #include <gtest/gtest.h>
