@@ -52,8 +52,9 @@ std::string RendererNames() {
 
 void PrintHelp() {
     std::printf(
-        "Usage: kelpo [--data DIR] [--scale N] [--mute] [--no-auto-pause] [--record FILE]\n"
-        "             [--renderer NAME]\n"
+        "Usage: kelpo [--data DIR] [--scale N] [--mute] [--no-auto-pause]\n"
+        "             [--soundfont FILE] [--music-volume N] [--effects-volume N]\n"
+        "             [--record FILE] [--renderer NAME]\n"
         "       kelpo --help | --version\n"
         "\n"
         "Run the noodle shop through the days of one August.\n"
@@ -65,6 +66,10 @@ void PrintHelp() {
         "  --mute         play without sound\n"
         "  --no-auto-pause  keep playing when the window loses the keyboard focus\n"
         "                 (by default play opens the pause menu then, as Esc does)\n"
+        "  --soundfont FILE  play the tunes through this General MIDI soundfont\n"
+        "                 (.sf2 or .sf3; default: see Environment)\n"
+        "  --music-volume N    the tunes' volume, 0 (silent) to 100 (default)\n"
+        "  --effects-volume N  the sound effects' volume, 0 to 100 (default)\n"
         "  --record FILE  write every key, command, mouse event, repaint and clock\n"
         "                 change the game receives to FILE, one a line, for replays\n"
         "  --renderer NAME\n"
@@ -112,8 +117,13 @@ void PrintHelp() {
         "  SDL_VIDEODRIVER the window system (x11, wayland); the game runs without a\n"
         "                  display (dummy, offscreen) only when that is named here\n"
         "  SDL_RENDER_DRIVER the renderer, as --renderer (which wins when both are given)\n"
-        "  SDL_SOUNDFONTS  the soundfont for the tunes (default: the first of\n"
-        "                  /usr/share/sounds/sf2/default-GM.sf2 and TimGM6mb.sf2 there)\n"
+        "  KELPO_SOUNDFONT the soundfont for the tunes, when --soundfont is not given\n"
+        "  SDL_SOUNDFONTS  soundfonts for the tunes, separated by ':', the first that\n"
+        "                  loads, when neither of the above is given (default: the\n"
+        "                  system's General MIDI soundfont,\n"
+        "                  /usr/share/sounds/sf3/default-GM.sf3, else\n"
+        "                  /usr/share/sounds/sf2/default-GM.sf2). When the chosen one\n"
+        "                  does not load, the game says so and plays only its effects.\n"
         "\n"
         "Exit status: 0 when the game ends (also after one of its own error messages),\n"
         "1 when it cannot start (no data directory, no window), 2 for a bad command line.\n",
@@ -125,15 +135,16 @@ void PrintHelp() {
     std::exit(2);
 }
 
-bool ParseScale(const std::string& text, int& scale) {
+// A whole number from `low` to `high`, written in decimal digits only.
+bool ParseWholeNumber(const std::string& text, int low, int high, int& out) {
     if (text.empty() || text.size() > 3) return false;
     int value = 0;
     for (char c : text) {
         if (c < '0' || c > '9') return false;
         value = value * 10 + (c - '0');
     }
-    if (value < 1 || value > kMaxScale) return false;
-    scale = value;
+    if (value < low || value > high) return false;
+    out = value;
     return true;
 }
 
@@ -178,7 +189,7 @@ CommandLine ParseCommandLine(int argc, char** argv) {
             if (line.dataDir.empty()) BadUsage("option --data needs a directory");
         } else if (arg == "--scale") {
             const std::string text = takeValue("a number");
-            if (!ParseScale(text, line.options.scale))
+            if (!ParseWholeNumber(text, 1, kMaxScale, line.options.scale))
                 BadUsage("--scale wants a whole number from 1 to " + std::to_string(kMaxScale) + ", not '" + text + "'");
         } else if (arg == "--mute") {
             noValue();
@@ -186,6 +197,14 @@ CommandLine ParseCommandLine(int argc, char** argv) {
         } else if (arg == "--no-auto-pause") {
             noValue();
             line.options.autoPause = false;
+        } else if (arg == "--soundfont") {
+            line.options.audio.soundfont = takeValue("a file name");
+            if (line.options.audio.soundfont.empty()) BadUsage("option --soundfont needs a file name");
+        } else if (arg == "--music-volume" || arg == "--effects-volume") {
+            const std::string text = takeValue("a number");
+            int& volume = arg == "--music-volume" ? line.options.audio.musicVolume : line.options.audio.effectsVolume;
+            if (!ParseWholeNumber(text, 0, 100, volume))
+                BadUsage(arg + " wants a whole number from 0 to 100, not '" + text + "'");
         } else if (arg == "--record") {
             line.options.recordPath = takeValue("a file name");
             if (line.options.recordPath.empty()) BadUsage("option --record needs a file name");
@@ -279,12 +298,13 @@ void Quit() {
 int main(int argc, char** argv) {
     CommandLine line = ParseCommandLine(argc, argv);
 
-    // A recording named relative to where the player started us stays there, not in the data
-    // directory we are about to move into.
-    if (!line.options.recordPath.empty()) {
+    // A recording or a soundfont named relative to where the player started us stays there, not
+    // in the data directory we are about to move into.
+    for (std::string* path : {&line.options.recordPath, &line.options.audio.soundfont}) {
+        if (path->empty()) continue;
         std::error_code ec;
-        const std::filesystem::path absolute = std::filesystem::absolute(line.options.recordPath, ec);
-        if (!ec) line.options.recordPath = absolute.string();
+        const std::filesystem::path absolute = std::filesystem::absolute(*path, ec);
+        if (!ec) *path = absolute.string();
     }
 
     // The game reads every file relative to its working directory.

@@ -170,7 +170,7 @@ bool SdlBackend::Open(const Options& options, std::string& error) {
     arrowCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     // The game reads keys, never text: no input method window.
     SDL_StopTextInput();
-    media_.Start(options.mute);
+    media_.Start(options.mute, options.audio);
     const char* probe = SDL_getenv("KELPO_STARTUP_PROBE");
     startupProbe_ = probe && *probe;
     if (const char* log = SDL_getenv("KELPO_PRESENT_LOG"); log && *log) {

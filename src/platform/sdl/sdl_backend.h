@@ -32,6 +32,7 @@ namespace sdl {
 struct Options {
     int scale = 0;            // 0: the largest whole number that fits the desktop
     bool mute = false;        // start silent, without a word about it
+    AudioSettings audio;      // soundfont and volumes (sdl_media.h)
     std::string recordPath;   // empty: no recording
     bool autoPause = true;    // losing the focus in play opens the pause menu
     std::string renderer;     // empty: chosen by renderer_choice.h; else an SDL render driver's name

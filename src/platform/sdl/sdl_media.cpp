@@ -1,13 +1,15 @@
-// The game's media commands over SDL2_mixer (see sdl_media.h).
+// The game's media commands over one SDL audio stream (see sdl_media.h).
 #include "platform/sdl/sdl_media.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
+#include <sys/stat.h>
 
-#include <cstdio>
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -18,65 +20,111 @@ using plat::MediaCommandParts;
 using plat::MediaVerb;
 namespace media = plat::media;
 
-constexpr int kFirstChannelCount = 16;
+constexpr int kRate = 44100;
+// 512 frames: 11.6 ms at 44.1 kHz, the most an effect waits for the buffer it starts in.
+constexpr int kBufferFrames = 512;
 
-// The General MIDI soundfonts Debian installs, in the order we prefer them.
-constexpr const char* kSoundFonts[] = {
-    "/usr/share/sounds/sf2/default-GM.sf2",
-    "/usr/share/sounds/sf2/TimGM6mb.sf2",
-};
-
-bool IsRegularFile(const std::string& path) {
-    std::error_code ec;
-    return !path.empty() && std::filesystem::is_regular_file(path, ec);
+int64_t MonotonicNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
-// How long a chunk sounds, in milliseconds, at the device's format.
-Uint32 ChunkMilliseconds(const Mix_Chunk* chunk) {
-    int frequency = 0, channels = 0;
-    Uint16 format = 0;
-    if (!chunk || !Mix_QuerySpec(&frequency, &format, &channels) || frequency <= 0 || channels <= 0) return 0;
-    const Uint32 frameBytes = Uint32(SDL_AUDIO_BITSIZE(format) / 8) * Uint32(channels);
-    if (frameBytes == 0) return 0;
-    return Uint32(uint64_t(chunk->alen) / frameBytes * 1000 / Uint32(frequency));
+bool StatFile(const std::string& path, struct stat& st) {
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+void AudioCallback(void* userdata, Uint8* stream, int len) {
+    static_cast<Mixer*>(userdata)->Render(reinterpret_cast<int16_t*>(stream), len / int(2 * sizeof(int16_t)));
+}
+
+// Waits, a few milliseconds at a time, until `done` or until `limitMs` have passed, so that a
+// device that stops taking samples cannot hold the game forever.
+template <typename Done>
+void WaitUntil(Done done, uint64_t limitMs) {
+    const Uint64 limit = SDL_GetTicks64() + limitMs;
+    while (!done() && SDL_GetTicks64() < limit) SDL_Delay(2);
 }
 
 }  // namespace
 
-void SdlMedia::Start(bool mute) {
+void SdlMedia::Start(bool mute, const AudioSettings& settings) {
+    musicVolume_ = std::clamp(settings.musicVolume, 0, 100);
+    effectsVolume_ = std::clamp(settings.effectsVolume, 0, 100);
     if (mute) return;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "kelpo: no audio device (%s); the game runs silent\n", SDL_GetError());
         return;
     }
-    // MIDI through FluidSynth needs a soundfont; the user's SDL_SOUNDFONTS wins when it is set.
-    if (!std::getenv("SDL_SOUNDFONTS")) {
-        for (const char* font : kSoundFonts) {
-            if (IsRegularFile(font)) {
-                Mix_SetSoundFonts(font);
-                break;
-            }
-        }
-    }
-    Mix_Init(MIX_INIT_MID);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        std::fprintf(stderr, "kelpo: no audio device (%s); the game runs silent\n", Mix_GetError());
-        Mix_Quit();
+    music_ = std::make_unique<MusicSynth>();
+    mixer_ = std::make_unique<Mixer>(kRate, music_.get());
+    SDL_AudioSpec want{}, have{};
+    want.freq = kRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = kBufferFrames;
+    want.callback = AudioCallback;
+    want.userdata = mixer_.get();
+    // No changes allowed: SDL converts to whatever the device wants, and the mix stays ours.
+    audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (audioDevice_ == 0) {
+        std::fprintf(stderr, "kelpo: no audio device (%s); the game runs silent\n", SDL_GetError());
+        mixer_.reset();
+        music_.reset();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
-    channels_ = Mix_AllocateChannels(kFirstChannelCount);
+    rate_ = have.freq;
+    bufferFrames_ = have.samples;
+    mixer_->SetVolumes(musicVolume_, effectsVolume_);
+    if (const char* probe = std::getenv("KELPO_AUDIO_PROBE"); probe && *probe) {
+        probe_ = std::fopen(probe, "w");
+        if (probe_) {
+            std::fprintf(probe_, "rate %d buffer %d\n", rate_, bufferFrames_);
+            mixer_->EnableProbe();
+        }
+    }
+    music_->Start(double(rate_), SoundfontCandidates(settings.soundfont, std::getenv("KELPO_SOUNDFONT"),
+                                                     std::getenv("SDL_SOUNDFONTS")),
+                  [](const std::string& line) { std::fprintf(stderr, "kelpo: %s\n", line.c_str()); });
     audible_ = true;
+    SDL_PauseAudioDevice(audioDevice_, 0);
 }
 
 void SdlMedia::Shutdown() {
     CloseAll();
     if (audible_) {
-        Mix_CloseAudio();
-        Mix_Quit();
+        SDL_CloseAudioDevice(audioDevice_);  // the callback has run for the last time
+        FlushProbe();
+        music_->Shutdown();
+        mixer_.reset();
+        music_.reset();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         audible_ = false;
     }
+    if (probe_) std::fclose(probe_);
+    probe_ = nullptr;
+}
+
+void SdlMedia::SetMusicVolume(int volume) {
+    musicVolume_ = std::clamp(volume, 0, 100);
+    if (mixer_) mixer_->SetVolumes(musicVolume_, effectsVolume_);
+}
+
+void SdlMedia::SetEffectsVolume(int volume) {
+    effectsVolume_ = std::clamp(volume, 0, 100);
+    if (mixer_) mixer_->SetVolumes(musicVolume_, effectsVolume_);
+}
+
+void SdlMedia::WriteProbe(const std::string& line) {
+    if (!probe_) return;
+    FlushProbe();
+    std::fprintf(probe_, "%s\n", line.c_str());
+}
+
+void SdlMedia::FlushProbe() {
+    if (!probe_ || !mixer_) return;
+    for (const std::string& line : mixer_->TakeProbeLines()) std::fprintf(probe_, "%s\n", line.c_str());
+    std::fflush(probe_);
 }
 
 int SdlMedia::Command(std::string_view command) {
@@ -91,10 +139,10 @@ int SdlMedia::Command(std::string_view command) {
     auto it = devices_.find(p.alias);
     if (it == devices_.end()) return media::UnknownAlias;
     switch (p.verb) {
-    case MediaVerb::Seek: return Seek(it->second);
-    case MediaVerb::Play: return Play(it->second, p.wait);
+    case MediaVerb::Seek: return Seek(it->first, it->second);
+    case MediaVerb::Play: return Play(it->first, it->second, p.wait);
     case MediaVerb::Close:
-        Close(it->second);
+        Close(it->first, it->second);
         devices_.erase(it);
         return media::Ok;
     case MediaVerb::Open: break;
@@ -102,100 +150,148 @@ int SdlMedia::Command(std::string_view command) {
     return media::UnknownCommand;
 }
 
+// The file a command's path names. The game asks for upper-cased names and the data directory
+// keeps mixed-case ones, so the first time the directory is searched; after that the file found
+// is only looked at, and searched for again only when it has gone.
+std::string SdlMedia::FindFile(const std::string& path) {
+    struct stat st {};
+    auto known = foundFiles_.find(path);
+    if (known != foundFiles_.end() && StatFile(known->second, st)) return known->second;
+    const std::string found = plat::FindFileCaseless(path);
+    if (!StatFile(found, st)) {
+        foundFiles_.erase(path);
+        return std::string();
+    }
+    foundFiles_[path] = found;
+    return found;
+}
+
+// The decoded wave of a file: kept from the last open while the file is the same one (same
+// inode, size and modification time), decoded again when it has been replaced.
+std::shared_ptr<const Wave> SdlMedia::LoadWave(const std::string& path) {
+    struct stat st {};
+    if (!StatFile(path, st)) return nullptr;
+    auto cached = waves_.find(path);
+    if (cached != waves_.end()) {
+        const CachedWave& c = cached->second;
+        if (c.device == st.st_dev && c.inode == st.st_ino && c.size == st.st_size &&
+            c.modified.tv_sec == st.st_mtim.tv_sec && c.modified.tv_nsec == st.st_mtim.tv_nsec)
+            return c.wave;
+    }
+    SDL_AudioSpec spec{};
+    Uint8* data = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV(path.c_str(), &spec, &data, &length)) return nullptr;
+    SDL_AudioCVT cvt{};
+    auto wave = std::make_shared<Wave>();
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, rate_) < 0) {
+        SDL_FreeWAV(data);
+        return nullptr;
+    }
+    std::vector<Uint8> buffer(size_t(length) * size_t(cvt.len_mult));
+    std::copy(data, data + length, buffer.begin());
+    SDL_FreeWAV(data);
+    cvt.buf = buffer.data();
+    cvt.len = int(length);
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return nullptr;
+    const int bytes = cvt.needed ? cvt.len_cvt : int(length);
+    wave->samples.resize(size_t(bytes) / sizeof(float));
+    std::copy(buffer.data(), buffer.data() + wave->samples.size() * sizeof(float),
+              reinterpret_cast<Uint8*>(wave->samples.data()));
+    waves_[path] = CachedWave{st.st_dev, st.st_ino, st.st_size, st.st_mtim, wave};
+    return wave;
+}
+
 int SdlMedia::Open(const MediaCommandParts& p) {
     const bool sequencer = p.device == "sequencer";
     if (!sequencer && p.device != "waveaudio") return media::CannotLoadDriver;
-    // The game asks for upper-cased names; the data directory keeps mixed-case ones.
-    const std::string path = plat::FindFileCaseless(p.path);
-    if (!IsRegularFile(path)) return media::FileNotFound;
+    const std::string path = FindFile(p.path);
+    if (path.empty()) return media::FileNotFound;
     if (devices_.count(p.alias)) return media::DuplicateAlias;
 
     Device d;
     d.sequencer = sequencer;
     if (audible_) {
         if (sequencer) {
-            d.music = Mix_LoadMUS(path.c_str());
-            if (!d.music) return media::BadFile;
+            // Read and parsed here, at once: the synthesiser loads what the tune needs on a
+            // thread of its own, so the open holds the game up for no more than this.
+            std::ifstream in(path, std::ios::binary);
+            const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (!in.good() && !in.eof()) return media::BadFile;
+            std::optional<MidiTune> tune = ParseMidiFile(bytes);
+            if (!tune) return media::BadFile;
+            d.tune = std::make_shared<const MidiTune>(std::move(*tune));
+            mixer_->OpenTune(d.tune);
+            tuneOwner_ = p.alias;
         } else {
-            d.chunk = Mix_LoadWAV(path.c_str());
-            if (!d.chunk) return media::BadFile;
-            d.channel = FreeChannel();
+            d.wave = LoadWave(path);
+            if (!d.wave) return media::BadFile;
+            d.voice = FreeVoice();
+            if (d.voice < 0) return media::DeviceError;
         }
     }
     devices_.emplace(p.alias, d);
     return media::Ok;
 }
 
-// The lowest mixer channel no open alias holds; more channels are allocated when all are taken.
-int SdlMedia::FreeChannel() {
-    for (int ch = 0;; ++ch) {
+// The lowest mixer voice no open alias holds, or -1 when all are taken.
+int SdlMedia::FreeVoice() const {
+    for (int v = 0; v < Mixer::kVoices; ++v) {
         bool taken = false;
-        for (const auto& [alias, d] : devices_) taken = taken || d.channel == ch;
-        if (taken) continue;
-        if (ch >= channels_) channels_ = Mix_AllocateChannels(channels_ * 2 > ch ? channels_ * 2 : ch + 1);
-        return ch;
+        for (const auto& [alias, d] : devices_) taken = taken || d.voice == v;
+        if (!taken) return v;
     }
+    return -1;
 }
 
-// "seek NAME to 0": stops the sound and puts it back at its start. A chunk always starts from
-// its beginning when played again, so only a position of 0 is meaningful; others do the same.
-int SdlMedia::Seek(Device& d) {
+// "seek NAME to 0": stops the sound and puts it back at its start. An effect always starts
+// from its beginning when played again, so only a position of 0 is meaningful; others do the
+// same.
+int SdlMedia::Seek(const std::string& alias, Device& d) {
     if (!audible_) return media::Ok;
-    if (d.chunk) Mix_HaltChannel(d.channel);
-    if (d.music && playingMusic_ == d.music) {
-        Mix_HaltMusic();
-        playingMusic_ = nullptr;
-    }
+    if (d.wave) mixer_->StopEffect(d.voice);
+    if (d.tune && tuneOwner_ == alias) mixer_->StopTune();
     return media::Ok;
 }
 
-int SdlMedia::Play(Device& d, bool wait) {
+int SdlMedia::Play(const std::string& alias, Device& d, bool wait) {
     if (!audible_) return media::Ok;
-    if (d.chunk) {
-        if (Mix_PlayChannel(d.channel, d.chunk, 0) < 0) return media::DeviceError;
-        if (wait) WaitForChunk(d);
-    } else if (d.music) {
-        // Played once: nothing starts the tune again when it ends.
-        if (Mix_PlayMusic(d.music, 0) != 0) return media::DeviceError;
-        playingMusic_ = d.music;
-        if (wait) WaitForMusic(d);
-    }
-    return media::Ok;
-}
-
-// The game stands still while a "wait" sound plays, so the event queue is not pumped here. The
-// wait is bounded by the sound's own length and a margin, so a device that stops consuming
-// samples cannot hold the game forever.
-void SdlMedia::WaitForChunk(const Device& d) {
-    const Uint64 limit = SDL_GetTicks64() + ChunkMilliseconds(d.chunk) + 2000;
-    while (Mix_Playing(d.channel) && SDL_GetTicks64() < limit) SDL_Delay(5);
-}
-
-void SdlMedia::WaitForMusic(const Device& d) {
-    const double seconds = Mix_MusicDuration(d.music);
-    const Uint64 length = seconds > 0 ? Uint64(seconds * 1000) : Uint64(10 * 60 * 1000);
-    const Uint64 limit = SDL_GetTicks64() + length + 2000;
-    while (Mix_PlayingMusic() && SDL_GetTicks64() < limit) SDL_Delay(5);
-}
-
-void SdlMedia::Close(Device& d) {
-    if (d.chunk) {
-        Mix_HaltChannel(d.channel);
-        Mix_FreeChunk(d.chunk);
-        d.chunk = nullptr;
-    }
-    if (d.music) {
-        if (playingMusic_ == d.music) {
-            Mix_HaltMusic();
-            playingMusic_ = nullptr;
+    const uint64_t serial = ++serial_;
+    if (d.wave) {
+        if (probe_) WriteProbe("command " + std::to_string(MonotonicNs()) + " " + std::to_string(serial) + " " + alias);
+        mixer_->StartEffect(d.voice, d.wave, serial);
+        if (wait) {
+            const uint64_t ms = uint64_t(d.wave->samples.size()) * 1000 / uint64_t(rate_);
+            WaitUntil([&] { return mixer_->FinishedEffect(d.voice) >= serial; }, ms + 2000);
         }
-        Mix_FreeMusic(d.music);
-        d.music = nullptr;
+    } else if (d.tune) {
+        // A second tune opened under another alias took the synthesiser: this one takes it back.
+        if (tuneOwner_ != alias) {
+            mixer_->OpenTune(d.tune);
+            tuneOwner_ = alias;
+        }
+        if (probe_) WriteProbe("command " + std::to_string(MonotonicNs()) + " " + std::to_string(serial) + " " + alias);
+        // Played once: nothing starts the tune again when it ends.
+        mixer_->PlayTune(serial);
+        if (wait) {
+            const uint64_t ms = uint64_t(d.tune->lengthMicros / 1000);
+            WaitUntil([&] { return music_->FinishedPlays() >= serial; }, ms + 2000);
+        }
+    }
+    return media::Ok;
+}
+
+void SdlMedia::Close(const std::string& alias, Device& d) {
+    if (!audible_) return;
+    if (d.wave) mixer_->StopEffect(d.voice);
+    if (d.tune && tuneOwner_ == alias) {
+        mixer_->CloseTune();
+        tuneOwner_.clear();
     }
 }
 
 void SdlMedia::CloseAll() {
-    for (auto& [alias, d] : devices_) Close(d);
+    for (auto& [alias, d] : devices_) Close(alias, d);
     devices_.clear();
 }
 

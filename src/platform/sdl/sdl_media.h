@@ -1,35 +1,53 @@
-// The game's media commands carried out over SDL2_mixer.
+// The game's media commands carried out over one SDL audio stream.
 //
-// Every wave file opened under an alias ("waveaudio") becomes a Mix_Chunk with a mixer channel of
-// its own, so rewinding one alias never cuts off another. The one MIDI tune ("sequencer") is
-// Mix_Music, played through FluidSynth and the system's General MIDI soundfont.
+// Every wave file opened under an alias ("waveaudio") is a voice of the mixer (audio_mix.h) of
+// its own, so rewinding one alias never cuts off another. Waves are decoded once and kept: an
+// effect opened again costs a look at the file (to notice that it has gone, which still fails
+// the open with 275) and no decoding. The one MIDI tune ("sequencer") is read and parsed at its
+// open and played through FluidSynth (music_synth.h), whose soundfont is loaded once, at start,
+// off the game's thread.
 //
 // Who calls what: SdlBackend::MediaCommand hands every command the game sends to Command();
 // SdlBackend opens the player before the first paint (Start) and ends it in ExitProcess
-// (Shutdown).
+// (Shutdown). The settings (soundfont, volumes) come from main() through the backend's options.
 //
 // Without an audio device the player is silent but keeps its books: an open still looks for its
 // file (275 when it is not there), aliases are still opened and closed, so the game sees the same
 // results as with sound and its retry rule behaves the same.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
+#include <cstdio>
+#include <ctime>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/media_command.h"
-
-struct Mix_Chunk;
-typedef struct _Mix_Music Mix_Music;
+#include "platform/sdl/audio_mix.h"
+#include "platform/sdl/music_synth.h"
 
 namespace sdl {
 
+// The player's sound settings, read in app/ and handed over once at start.
+struct AudioSettings {
+    std::string soundfont;  // empty: KELPO_SOUNDFONT, SDL_SOUNDFONTS, then the system's default
+    int musicVolume = 100;  // 0 .. 100
+    int effectsVolume = 100;
+};
+
 class SdlMedia {
 public:
+    SdlMedia() = default;
+    SdlMedia(const SdlMedia&) = delete;
+    SdlMedia& operator=(const SdlMedia&) = delete;
+
     // Opens the audio device. With `mute`, or when there is no device, the player stays silent;
     // a missing device is reported once on standard error, a muted start says nothing.
-    void Start(bool mute);
+    void Start(bool mute, const AudioSettings& settings = {});
 
     // Carries out one command string; returns 0 or the failure code (see media_command.h).
     // "play ... wait" returns only when the sound has ended; the caller stands still meanwhile.
@@ -38,29 +56,55 @@ public:
     // Closes every device, then the audio device itself. Called once, at the end of the process.
     void Shutdown();
 
+    // The volumes, 0 to 100, applied from the next audio buffer on.
+    void SetMusicVolume(int volume);
+    void SetEffectsVolume(int volume);
+    int MusicVolume() const { return musicVolume_; }
+    int EffectsVolume() const { return effectsVolume_; }
+
     bool Audible() const { return audible_; }
 
 private:
     struct Device {
         bool sequencer = false;
-        Mix_Chunk* chunk = nullptr;   // waveaudio, when there is sound
-        Mix_Music* music = nullptr;   // sequencer, when there is sound
-        int channel = -1;             // waveaudio: the mixer channel of this alias
+        int voice = -1;                            // waveaudio: the mixer voice of this alias
+        std::shared_ptr<const Wave> wave;          // waveaudio, when there is sound
+        std::shared_ptr<const MidiTune> tune;      // sequencer, when there is sound
+    };
+    // A decoded wave and the file it came from, to tell whether the file is still that one.
+    struct CachedWave {
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = 0;
+        timespec modified{};
+        std::shared_ptr<const Wave> wave;
     };
 
     int Open(const plat::MediaCommandParts& p);
-    int Seek(Device& d);
-    int Play(Device& d, bool wait);
-    void Close(Device& d);
+    int Seek(const std::string& alias, Device& d);
+    int Play(const std::string& alias, Device& d, bool wait);
+    void Close(const std::string& alias, Device& d);
     void CloseAll();
-    int FreeChannel();
-    void WaitForChunk(const Device& d);
-    void WaitForMusic(const Device& d);
+    std::string FindFile(const std::string& path);
+    std::shared_ptr<const Wave> LoadWave(const std::string& path);
+    int FreeVoice() const;
+    void WriteProbe(const std::string& line);
+    void FlushProbe();
 
     std::map<std::string, Device> devices_;  // by lower-cased alias
+    std::map<std::string, std::string> foundFiles_;  // a command's path -> the file it named
+    std::map<std::string, CachedWave> waves_;        // by the file's path
     bool audible_ = false;
-    int channels_ = 0;
-    Mix_Music* playingMusic_ = nullptr;  // the tune Mix_PlayMusic last started
+    unsigned int audioDevice_ = 0;
+    int rate_ = 0;
+    int bufferFrames_ = 0;
+    std::unique_ptr<MusicSynth> music_;
+    std::unique_ptr<Mixer> mixer_;
+    std::string tuneOwner_;  // the alias whose tune the synthesiser has, "" for none
+    uint64_t serial_ = 0;    // plays so far
+    int musicVolume_ = 100;
+    int effectsVolume_ = 100;
+    std::FILE* probe_ = nullptr;  // KELPO_AUDIO_PROBE: the time-stamps of the stream
 };
 
 }  // namespace sdl

@@ -1,0 +1,328 @@
+// The tunes through FluidSynth (see music_synth.h).
+#include "platform/sdl/music_synth.h"
+
+#include <fluidsynth.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace sdl {
+namespace {
+
+// The tune's channels are the sixteen of the file; the ones above hold presets for loading.
+constexpr int kTuneChannels = 16;
+constexpr int kAllChannels = 64;
+constexpr int kBlock = 64;  // frames rendered between two looks at the tune's events
+// FluidSynth's output level. Its default (0.2) lets a full tune reach full scale; the tunes are
+// written to sit about 23 dB below full scale at this gain with the installed soundfont, which
+// leaves the effects room above them.
+constexpr double kSynthGain = 0.2;
+constexpr double kFadeSeconds = 0.06;  // a stopped tune fades this fast instead of cutting off
+constexpr double kIdleSeconds = 4.0;   // after this long stopped, nothing is left to render
+
+// FluidSynth's own messages: errors are kept for the one line the player sees when no soundfont
+// loads, the rest is dropped (the library would otherwise write to standard error itself).
+std::mutex gLogMutex;
+std::string gLastError;
+
+void KeepError(int, const char* message, void*) {
+    std::lock_guard<std::mutex> lock(gLogMutex);
+    gLastError = message ? message : "";
+}
+
+std::string TakeLastError() {
+    std::lock_guard<std::mutex> lock(gLogMutex);
+    std::string e = gLastError;
+    gLastError.clear();
+    return e;
+}
+
+bool IsFile(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+std::vector<SoundfontChoice> SoundfontCandidates(const std::string& option, const char* kelpoEnv, const char* sdlEnv) {
+    if (!option.empty()) return {{option, "--soundfont"}};
+    if (kelpoEnv && *kelpoEnv) return {{kelpoEnv, "KELPO_SOUNDFONT"}};
+    if (sdlEnv && *sdlEnv) {
+        std::vector<SoundfontChoice> out;
+        const std::string list = sdlEnv;
+        size_t start = 0;
+        while (start <= list.size()) {
+            size_t colon = list.find(':', start);
+            if (colon == std::string::npos) colon = list.size();
+            if (colon > start) out.push_back({list.substr(start, colon - start), "SDL_SOUNDFONTS"});
+            start = colon + 1;
+        }
+        if (!out.empty()) return out;
+    }
+    return {{"/usr/share/sounds/sf3/default-GM.sf3", "the system's default"},
+            {"/usr/share/sounds/sf2/default-GM.sf2", "the system's default"}};
+}
+
+MusicSynth::~MusicSynth() { Shutdown(); }
+
+void MusicSynth::Start(double sampleRate, std::vector<SoundfontChoice> candidates,
+                       std::function<void(const std::string&)> onNoSoundfont, bool wait) {
+    rate_ = sampleRate;
+    fluid_set_log_function(FLUID_PANIC, KeepError, nullptr);
+    fluid_set_log_function(FLUID_ERR, KeepError, nullptr);
+    fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
+    fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
+    fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
+    settings_ = new_fluid_settings();
+    if (!settings_) return;
+    fluid_settings_setnum(settings_, "synth.sample-rate", sampleRate);
+    fluid_settings_setnum(settings_, "synth.gain", kSynthGain);
+    fluid_settings_setint(settings_, "synth.midi-channels", kAllChannels);
+    fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
+    // Pinning the samples in memory needs a privilege players do not have, and only warns.
+    fluid_settings_setint(settings_, "synth.lock-memory", 0);
+    synth_ = new_fluid_synth(settings_);
+    if (!synth_) {
+        delete_fluid_settings(settings_);
+        settings_ = nullptr;
+        return;
+    }
+    block_.assign(2 * kBlock, 0.0f);
+    spareHeld_.assign(kAllChannels, MidiPreset{});
+    spareUsed_.assign(kAllChannels, false);
+    loader_ = std::thread(&MusicSynth::LoaderMain, this, std::move(candidates), std::move(onNoSoundfont));
+    if (wait) {
+        std::unique_lock<std::mutex> lock(preparedMutex_);
+        preparedChanged_.wait(lock, [&] { return loaderDone_.load(); });
+    }
+}
+
+void MusicSynth::Shutdown() {
+    if (loader_.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(jobsMutex_);
+            quit_ = true;
+        }
+        jobsReady_.notify_all();
+        loader_.join();
+    }
+    tune_.reset();
+    if (synth_) delete_fluid_synth(synth_);
+    if (settings_) delete_fluid_settings(settings_);
+    synth_ = nullptr;
+    settings_ = nullptr;
+}
+
+std::string MusicSynth::SoundfontPath() const { return loaded_.load() ? soundfontPath_ : std::string(); }
+
+void MusicSynth::LoaderMain(std::vector<SoundfontChoice> candidates,
+                            std::function<void(const std::string&)> onNoSoundfont) {
+    std::string tried;
+    for (const SoundfontChoice& c : candidates) {
+        std::string why;
+        if (!IsFile(c.path)) {
+            why = "no such file";
+        } else {
+            TakeLastError();
+            // The channels keep no presets of their own: each tune selects its own, so only
+            // the samples the tunes use are ever read from the soundfont.
+            const int id = fluid_synth_sfload(synth_, c.path.c_str(), 0);
+            if (id != FLUID_FAILED) {
+                soundfontId_ = id;
+                soundfontPath_ = c.path;
+                loaded_.store(true);
+                break;
+            }
+            why = TakeLastError();
+            if (why.empty()) why = "not a soundfont";
+        }
+        if (!tried.empty()) tried += "; ";
+        tried += c.path + " (" + c.source + "): " + why;
+    }
+    if (!loaded_.load() && onNoSoundfont)
+        onNoSoundfont("no soundfont for the tunes, so they are silent and only the effects play (" + tried + ")");
+    {
+        std::lock_guard<std::mutex> lock(preparedMutex_);
+        loaderDone_.store(true);
+    }
+    preparedChanged_.notify_all();
+
+    for (;;) {
+        std::shared_ptr<const MidiTune> newest;
+        uint64_t taken = 0;
+        {
+            std::unique_lock<std::mutex> lock(jobsMutex_);
+            jobsReady_.wait(lock, [&] { return quit_ || !jobs_.empty(); });
+            if (quit_) return;
+            newest = jobs_.back();  // a tune opened and replaced at once needs no preparing
+            taken = jobs_.size();
+            jobs_.clear();
+        }
+        if (loaded_.load() && newest) Prepare(*newest);
+        {
+            std::lock_guard<std::mutex> lock(preparedMutex_);
+            prepared_.fetch_add(taken);
+        }
+        preparedChanged_.notify_all();
+    }
+}
+
+// On the loader thread, while the audio thread makes no call into the synthesiser but to render.
+void MusicSynth::Prepare(const MidiTune& tune) {
+    // The tune before has been stopped; let its fade end so no note is cut off audibly.
+    for (int i = 0; i < 100 && !quiet_.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    fluid_synth_all_sounds_off(synth_, -1);
+    for (int ch = 0; ch < kTuneChannels; ++ch) fluid_synth_unset_program(synth_, ch);
+
+    // Select the new tune's presets on spare channels (those it shares with the last tune stay
+    // where they are, so their samples are not read again), then let go of the rest.
+    std::vector<bool> keep(kAllChannels, false);
+    for (const MidiPreset& p : tune.presets) {
+        int held = -1;
+        for (int ch = kTuneChannels; ch < kAllChannels && held < 0; ++ch)
+            if (spareUsed_[size_t(ch)] && spareHeld_[size_t(ch)] == p) held = ch;
+        if (held < 0) {
+            for (int ch = kTuneChannels; ch < kAllChannels && held < 0; ++ch)
+                if (!spareUsed_[size_t(ch)]) held = ch;
+            if (held < 0) break;  // more presets than spare channels: the rest load when played
+            if (fluid_synth_program_select(synth_, held, soundfontId_, p.bank, p.program) != FLUID_OK) continue;
+            spareUsed_[size_t(held)] = true;
+            spareHeld_[size_t(held)] = p;
+        }
+        keep[size_t(held)] = true;
+    }
+    for (int ch = kTuneChannels; ch < kAllChannels; ++ch) {
+        if (spareUsed_[size_t(ch)] && !keep[size_t(ch)]) {
+            fluid_synth_unset_program(synth_, ch);
+            spareUsed_[size_t(ch)] = false;
+        }
+    }
+}
+
+void MusicSynth::WaitUntilPrepared() {
+    std::unique_lock<std::mutex> lock(preparedMutex_);
+    preparedChanged_.wait(lock, [&] { return loaderDone_.load() && PreparedForCurrentTune(); });
+}
+
+// ---- Audio thread ------------------------------------------------------------------------------
+
+void MusicSynth::Open(std::shared_ptr<const MidiTune> tune) {
+    if (!synth_) return;
+    Close();
+    tune_ = std::move(tune);
+    {
+        std::lock_guard<std::mutex> lock(jobsMutex_);
+        jobs_.push_back(tune_);
+        ++requested_;
+    }
+    jobsReady_.notify_one();
+}
+
+void MusicSynth::Play(uint64_t serial) {
+    if (!tune_) return;
+    if (playing_) EndPlay();
+    playing_ = true;
+    started_ = false;
+    playSerial_ = serial;
+    position_ = 0;
+    nextEvent_ = 0;
+}
+
+void MusicSynth::Stop() {
+    if (!playing_ && !started_) return;
+    // The notes are let go at once, the fade takes their tails away; while the loader is at
+    // work (a tune being prepared) no call may go to the synthesiser, and there is nothing
+    // sounding to let go of then anyway.
+    if (started_ && loaded_.load() && PreparedForCurrentTune()) {
+        for (int ch = 0; ch < kTuneChannels; ++ch) fluid_synth_cc(synth_, ch, 64, 0);
+        fluid_synth_all_notes_off(synth_, -1);
+    }
+    muted_ = true;
+    if (playing_) EndPlay();
+    started_ = false;
+}
+
+void MusicSynth::Close() {
+    Stop();
+    tune_.reset();
+}
+
+void MusicSynth::EndPlay() {
+    playing_ = false;
+    finished_.store(playSerial_);
+}
+
+void MusicSynth::Dispatch(const MidiEvent& e) {
+    const int ch = e.status & 0x0F;
+    switch (e.status & 0xF0) {
+    case 0x80: fluid_synth_noteoff(synth_, ch, e.data1); break;
+    case 0x90: fluid_synth_noteon(synth_, ch, e.data1, e.data2); break;
+    case 0xA0: fluid_synth_key_pressure(synth_, ch, e.data1, e.data2); break;
+    case 0xB0: fluid_synth_cc(synth_, ch, e.data1, e.data2); break;
+    case 0xC0: fluid_synth_program_change(synth_, ch, e.data1); break;
+    case 0xD0: fluid_synth_channel_pressure(synth_, ch, e.data1); break;
+    case 0xE0: fluid_synth_pitch_bend(synth_, ch, e.data1 | (e.data2 << 7)); break;
+    default: break;
+    }
+}
+
+void MusicSynth::Render(float* out, int frames, float gain) {
+    if (!synth_ || !loaderDone_.load()) return;
+    const bool ready = PreparedForCurrentTune();
+    const bool sounding = loaded_.load();
+    if (playing_ && !started_ && ready) {
+        if (sounding) {
+            // Every tune starts from the controllers' defaults, whatever the last one left.
+            for (int ch = 0; ch < kTuneChannels; ++ch) fluid_synth_cc(synth_, ch, 121, 0);
+        }
+        started_ = true;
+        muted_ = false;
+        quiet_.store(false);
+        idleFrames_ = 0;
+    }
+    auto frameOf = [&](int64_t micros) { return int64_t(double(micros) * rate_ / 1e6); };
+    auto advance = [&](int n) {
+        if (!playing_ || !started_) return;
+        const int64_t end = position_ + n;
+        const std::vector<MidiEvent>& events = tune_->events;
+        while (nextEvent_ < events.size() && frameOf(events[nextEvent_].micros) < end) {
+            if (sounding) Dispatch(events[nextEvent_]);
+            ++nextEvent_;
+        }
+        position_ = end;
+        // Played once: at its end the tune stops, and its last notes ring on.
+        if (nextEvent_ >= events.size() && position_ >= frameOf(tune_->lengthMicros)) EndPlay();
+    };
+    if (!sounding) {
+        advance(frames);  // no soundfont: the tune only keeps its time, so it still ends
+        return;
+    }
+    if (muted_ && fade_ <= 0.0f) {
+        idleFrames_ += frames;
+        if (idleFrames_ > int64_t(kIdleSeconds * rate_)) return;  // nothing is left to hear
+    }
+    const float step = float(1.0 / (kFadeSeconds * rate_));
+    float* left = block_.data();
+    float* right = block_.data() + kBlock;
+    for (int done = 0; done < frames; done += kBlock) {
+        const int n = std::min(kBlock, frames - done);
+        advance(n);
+        fluid_synth_write_float(synth_, n, left, 0, 1, right, 0, 1);
+        float* o = out + 2 * done;
+        for (int i = 0; i < n; ++i) {
+            fade_ = muted_ ? std::max(0.0f, fade_ - step) : std::min(1.0f, fade_ + step);
+            o[2 * i] += left[i] * gain * fade_;
+            o[2 * i + 1] += right[i] * gain * fade_;
+        }
+        if (muted_ && fade_ <= 0.0f && !quiet_.load()) {
+            // Faded out: the voices that are left can go, unless the loader is at work, which
+            // kills them itself. Then the loader may go on.
+            if (ready) fluid_synth_all_sounds_off(synth_, -1);
+            quiet_.store(true);
+        }
+    }
+}
+
+}  // namespace sdl
