@@ -66,3 +66,37 @@ struct ProcessFigures {
 // the spawn.
 ProcessFigures MeasureStartup(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
                               int runs);
+
+// ---- Sound (sound_bench.cpp) ----------------------------------------------------------------
+
+struct TuneLevel {
+    std::string file;
+    double seconds = 0;
+    double rmsDb = -140;   // over the whole tune, both channels
+    double peakDb = -140;  // after the limiter
+};
+struct EffectLevel {
+    std::string file;
+    double rmsDb = -140;   // over its first quarter of a second
+    double peakDb = -140;
+};
+struct SoundFigures {
+    std::string error;     // the soundfont did not load
+    std::vector<TuneLevel> tunes;
+    std::vector<EffectLevel> effects;
+    double musicCpuPercent = 0;  // synthesiser time over the tunes' length, one core
+};
+// Renders every tune of `dataDir` through the game's synthesiser and mixer with `soundfont`.
+SoundFigures MeasureSound(const std::string& dataDir, const std::string& soundfont);
+
+struct StallFigures {
+    bool ok = false;
+    std::string error;
+    double tuneOpenMs = 0;        // longest "close BgmMidi" + "open sequencer!..."
+    double tunePlayMs = 0;        // longest "seek BgmMidi to 0" + "play BgmMidi"
+    double effectPlayMs = 0;      // longest "close Comm", "open waveaudio!..." and "play Comm", again
+    double mixerTuneOpenMs = 0;   // longest Mix_LoadMUS of the same tunes (the game before)
+    double mixerEffectPlayMs = 0; // longest directory search and Mix_LoadWAV of the same effect
+};
+// The game's thread at the media commands through SdlMedia (SDL's dummy audio device).
+StallFigures MeasureStalls(const std::string& dataDir, const std::string& soundfont);

@@ -2,19 +2,22 @@
 // against in the same run. scripts/bench builds it in Release and runs it under xvfb-run.
 //
 //   kelpo_bench [--data DIR] [--kelpo PATH] [--bare PATH] [--startup-runs N] [--month-runs N]
-//               [--play-rss-kb N] [--soundfont NAME] [--play-rss-mute-kb N] [--cpu N]
+//               [--play-rss-kb N] [--soundfont FILE] [--play-rss-mute-kb N]
+//               [--large-soundfont FILE] [--play-rss-large-kb N] [--cpu N]
 //               [--row 'WHAT|FIGURE|FLOOR|RATIO']... [--quick] [--benchmark_...]
 //   kelpo_bench --busiest-shot FILE.png
 //   kelpo_bench --digest
 //
 // --kelpo and --bare name the game and bench/bare_sdl for the start-up and memory rows (they
 // need a display). --play-rss-kb is the game's peak memory in play with sound (its tunes through
-// the soundfont named by --soundfont), --play-rss-mute-kb the same with --mute; scripts/bench
-// measures both with keys sent from outside. --row adds a row measured outside (the real
-// window's presents and processor time, which scripts/bench measures with the game running on
-// its own). --cpu keeps the game's own cases on one processor. --quick runs
-// each case once and briefly: a smoke test, not figures. Other --benchmark_ options go to the
-// benchmark library.
+// the soundfont --soundfont FILE), --play-rss-mute-kb the same with --mute, --play-rss-large-kb
+// with --large-soundfont FILE; scripts/bench measures them with keys sent from outside. The
+// soundfonts also give the sound rows: the tunes' and effects' levels, the music's processor
+// time and the game thread's stalls at the media commands (sound_bench.cpp). --row adds a row
+// measured outside (the real window's presents and processor time, which scripts/bench measures
+// with the game running on its own). --cpu keeps the game's own cases on one processor. --quick
+// runs each case once and briefly: a smoke test, not figures. Other --benchmark_ options go to
+// the benchmark library.
 //
 // --busiest-shot writes the window in the busiest play, 4 ticks after its set-up, to show what
 // that case measures. --digest plays the month once and prints a hash of every frame, of the
@@ -119,8 +122,8 @@ void SetBenchDataDir(const std::string& dir) { gDataDir = dir; }
 int main(int argc, char** argv) {
     std::string kelpo, bare, filter;
     int startupRuns = 10, monthRuns = 3, cpu = -1;
-    long playRssKb = 0, playRssMuteKb = 0;
-    std::string soundfont = "the default soundfont";
+    long playRssKb = 0, playRssMuteKb = 0, playRssLargeKb = 0;
+    std::string soundfont, largeSoundfont;
     bool quick = false;
     std::vector<std::string> outsideRows;
     std::vector<char*> rest = {argv[0]};
@@ -142,6 +145,8 @@ int main(int argc, char** argv) {
         else if (a == "--play-rss-mute-kb") playRssMuteKb = std::atol(value().c_str());
         else if (a == "--soundfont") soundfont = value();
         else if (a == "--row") outsideRows.push_back(value());
+        else if (a == "--large-soundfont") largeSoundfont = value();
+        else if (a == "--play-rss-large-kb") playRssLargeKb = std::atol(value().c_str());
         else if (a == "--quick") quick = true;
         else if (a == "--cpu") cpu = std::atoi(value().c_str());
         else if (a.rfind("--benchmark_filter=", 0) == 0) filter = a.substr(19);
@@ -217,6 +222,19 @@ int main(int argc, char** argv) {
             MeasureStartup({kelpo, "--data", BenchDataDir(), "--scale", "3", "--renderer", "opengl"}, probe, startupRuns);
         for (const ProcessFigures* f : {&bareStart, &kelpoStart, &bareGlStart, &kelpoGlStart})
             if (!f->ok) std::fprintf(stderr, "  %s\n", f->error.c_str());
+    }
+
+    SoundFigures sound, largeSound;
+    StallFigures stalls, largeStalls;
+    if (!soundfont.empty()) {
+        std::fprintf(stderr, "== sound through %s\n", soundfont.c_str());
+        sound = MeasureSound(BenchDataDir(), soundfont);
+        stalls = MeasureStalls(BenchDataDir(), soundfont);
+    }
+    if (!largeSoundfont.empty() && !quick) {
+        std::fprintf(stderr, "== sound through %s\n", largeSoundfont.c_str());
+        largeSound = MeasureSound(BenchDataDir(), largeSoundfont);
+        largeStalls = MeasureStalls(BenchDataDir(), largeSoundfont);
     }
 
     // ---- The table ----------------------------------------------------------------------------
@@ -313,15 +331,47 @@ int main(int argc, char** argv) {
     process("kelpo peak memory (RSS) at the first title picture, renderer as chosen (software)", kelpoStart, bareStart,
             true);
     process("kelpo peak memory (RSS) at the first title picture, --renderer opengl", kelpoGlStart, bareGlStart, true);
-    auto playRow = [&](long kb, const std::string& how) {
-        if (kb <= 0) return;
-        ProcessFigures play = kelpoStart;
-        play.peakRssKb = kb;
-        play.ok = bareStart.ok;
-        process("kelpo peak memory (RSS), title to 5 s of play, " + how, play, bareStart, true);
+    // Music against the same run with --mute: what the music costs in memory.
+    auto base = [](const std::string& path) { return path.substr(path.find_last_of('/') + 1); };
+    auto playRow = [&](long kb, const std::string& font) {
+        if (kb <= 0 || playRssMuteKb <= 0) return;
+        char fig[64];
+        std::snprintf(fig, sizeof fig, "%s (+%.1f MiB)", MiB(kb).c_str(), double(kb - playRssMuteKb) / 1024.0);
+        rows.push_back({"kelpo peak memory (RSS), title to 5 s of play, music through " + base(font) +
+                            " (dummy audio device)",
+                        fig, "--mute " + MiB(playRssMuteKb), Ratio(double(kb), double(playRssMuteKb))});
     };
-    playRow(playRssKb, "with sound (dummy audio device, MIDI through " + soundfont + ")");
-    playRow(playRssMuteKb, "--mute");
+    playRow(playRssKb, soundfont);
+    playRow(playRssLargeKb, largeSoundfont);
+    auto stallRows = [&](const StallFigures& st, const std::string& font) {
+        if (!st.ok) {
+            if (!st.error.empty()) rows.push_back({"Media commands through " + base(font), st.error, "", ""});
+            return;
+        }
+        char a[32], b[32], c[64], d[64];
+        std::snprintf(a, sizeof a, "%.2f ms", st.tuneOpenMs);
+        std::snprintf(b, sizeof b, "%.3f ms", st.effectPlayMs);
+        std::snprintf(c, sizeof c, "SDL_mixer's Mix_LoadMUS %.1f ms", st.mixerTuneOpenMs);
+        std::snprintf(d, sizeof d, "search and Mix_LoadWAV %.2f ms", st.mixerEffectPlayMs);
+        rows.push_back({"Game thread's longest stall at a tune open (\"close\" and \"open sequencer!\", 8 tunes 3 times, " +
+                            base(font) + ")",
+                        a, c, Ratio(st.tuneOpenMs, st.mixerTuneOpenMs)});
+        std::snprintf(a, sizeof a, "%.3f ms", st.tunePlayMs);
+        rows.push_back({"Game thread's longest \"seek\" and \"play\" of a tune (" + base(font) + ")", a, "", ""});
+        rows.push_back({"Game thread's longest open and play of an effect that does not stay open, after its first",
+                        b, d, Ratio(st.effectPlayMs, st.mixerEffectPlayMs)});
+    };
+    stallRows(stalls, soundfont);
+    stallRows(largeStalls, largeSoundfont);
+    auto cpuRow = [&](const SoundFigures& sf, const std::string& font) {
+        if (sf.tunes.empty()) return;
+        char a[32];
+        std::snprintf(a, sizeof a, "%.2f %% of one core", sf.musicCpuPercent);
+        rows.push_back({"Processor time of the music (synthesiser and mix, all 8 tunes whole, " + base(font) + ")", a,
+                        "", ""});
+    };
+    cpuRow(sound, soundfont);
+    cpuRow(largeSound, largeSoundfont);
     for (const std::string& row : outsideRows) {
         Row r;
         std::string* parts[] = {&r.what, &r.figure, &r.floor, &r.ratio};
@@ -335,6 +385,28 @@ int main(int argc, char** argv) {
         rows.push_back(r);
     }
     PrintTable(rows);
+
+    // The levels of the mix: every tune's loudness over its length and every effect's over its
+    // first quarter of a second, as the game plays them at volume 100.
+    auto levels = [&](const SoundFigures& sf, const std::string& font) {
+        if (!sf.error.empty()) std::printf("\nLevels through %s: %s\n", base(font).c_str(), sf.error.c_str());
+        if (sf.tunes.empty()) return;
+        double lo = 0, hi = -200;
+        std::printf("\n| Tune (%s) | Length | RMS | Peak |\n|---|---|---|---|\n", base(font).c_str());
+        for (const TuneLevel& t : sf.tunes) {
+            std::printf("| %s | %.1f s | %.1f dBFS | %.1f dBFS |\n", t.file.c_str(), t.seconds, t.rmsDb, t.peakDb);
+            lo = std::min(lo, t.rmsDb);
+            hi = std::max(hi, t.rmsDb);
+        }
+        std::printf("\nThe tunes' loudness spans %.1f dB.\n", hi - lo);
+    };
+    levels(sound, soundfont);
+    levels(largeSound, largeSoundfont);
+    if (!sound.effects.empty()) {
+        std::printf("\n| Effect | RMS, first 0.25 s | Peak |\n|---|---|---|\n");
+        for (const EffectLevel& e : sound.effects)
+            std::printf("| %s | %.1f dBFS | %.1f dBFS |\n", e.file.c_str(), e.rmsDb, e.peakDb);
+    }
 
     std::printf("\nTicks of the month by scene:");
     for (const auto& [scene, count] : month.ticksPerScene) std::printf(" %s %ld;", SceneName(scene), count);

@@ -38,11 +38,8 @@ struct Reader {
 // One event of one track, before the tracks are merged.
 struct TrackEvent {
     uint64_t tick;
-    int track;
-    size_t order;
-    bool tempo;          // a tempo change: `tempoMicros` per quarter note
-    uint32_t tempoMicros;
-    MidiEvent event;     // a channel message; its time is filled in later
+    uint32_t tempoMicros;  // not 0: a tempo change, this many microseconds per quarter note
+    MidiEvent event;       // otherwise a channel message; its time is filled in later
 };
 
 int DataBytes(uint8_t status) {
@@ -56,10 +53,9 @@ bool Fail(std::string* error, const char* why) {
 }
 
 // Reads one "MTrk" chunk's events into `out`; `lastTick` is the tick of its last event.
-bool ReadTrack(Reader r, int track, std::vector<TrackEvent>& out, uint64_t& lastTick, std::string* error) {
+bool ReadTrack(Reader r, std::vector<TrackEvent>& out, size_t& total, uint64_t& lastTick, std::string* error) {
     uint64_t tick = 0;
     uint8_t running = 0;
-    size_t order = 0;
     while (r.at < r.end) {
         uint32_t delta = 0;
         if (!r.VarLen(delta)) return Fail(error, "a delta time runs past its track");
@@ -86,7 +82,7 @@ bool ReadTrack(Reader r, int track, std::vector<TrackEvent>& out, uint64_t& last
                 const size_t keep = r.at;
                 const uint32_t micros = r.Be(3);
                 r.at = keep;
-                if (micros > 0) out.push_back({tick, track, order++, true, micros, {}});
+                if (micros > 0) out.push_back({tick, micros, {}});
             }
             r.at += length;
             running = 0;
@@ -108,8 +104,8 @@ bool ReadTrack(Reader r, int track, std::vector<TrackEvent>& out, uint64_t& last
             if ((e.data1 | e.data2) & 0x80) return Fail(error, "a data byte above 127");
             // A note-on of velocity 0 is a note-off; the synthesiser is told so plainly.
             if ((status & 0xF0) == 0x90 && e.data2 == 0) e.status = uint8_t(0x80 | (status & 0x0F));
-            if (out.size() >= kMaxEvents) return Fail(error, "more events than a tune can have");
-            out.push_back({tick, track, order++, false, 0, e});
+            if (++total > kMaxEvents) return Fail(error, "more events than a tune can have");
+            out.push_back({tick, 0, e});
         }
         lastTick = tick;
     }
@@ -169,7 +165,8 @@ std::optional<MidiTune> ParseMidiFile(const std::vector<uint8_t>& bytes, std::st
         return std::nullopt;
     }
 
-    std::vector<TrackEvent> all;
+    std::vector<std::vector<TrackEvent>> trackEvents;
+    size_t total = 0;
     uint64_t lastTick = 0;
     for (uint32_t t = 0; t < tracks && r.Has(8); ++t) {
         const uint32_t id = r.Be(4);
@@ -180,18 +177,16 @@ std::optional<MidiTune> ParseMidiFile(const std::vector<uint8_t>& bytes, std::st
         }
         if (id == 0x4D54726B /* MTrk */) {
             uint64_t trackEnd = 0;
-            if (!ReadTrack(Reader{bytes, r.at, r.at + length}, int(t), all, trackEnd, error)) return std::nullopt;
+            trackEvents.emplace_back();
+            trackEvents.back().reserve(length / 3);  // an event takes three bytes or more
+            if (!ReadTrack(Reader{bytes, r.at, r.at + length}, trackEvents.back(), total, trackEnd, error))
+                return std::nullopt;
             lastTick = std::max(lastTick, trackEnd);
         } else {
             --t;  // a chunk of another kind is not a track: skipped, as the format asks
         }
         r.at += length;
     }
-
-    std::stable_sort(all.begin(), all.end(), [](const TrackEvent& a, const TrackEvent& b) {
-        if (a.tick != b.tick) return a.tick < b.tick;
-        return a.track != b.track ? a.track < b.track : a.order < b.order;
-    });
 
     // Ticks to microseconds. With a time code division the ticks are a fixed fraction of a
     // second; otherwise a quarter note lasts 500000 microseconds until the first tempo change.
@@ -207,10 +202,29 @@ std::optional<MidiTune> ParseMidiFile(const std::vector<uint8_t>& bytes, std::st
     double tempoMicros = 0;
     auto micros = [&](uint64_t tick) { return int64_t(tempoMicros + double(tick - tempoTick) * microsPerTick); };
 
+    // The tracks merged in time: each is in order already, so the next event is always at the
+    // head of one of them; at the same tick the earlier track goes first.
     MidiTune tune;
-    tune.events.reserve(all.size());
-    for (const TrackEvent& e : all) {
-        if (e.tempo) {
+    tune.events.reserve(total);
+    constexpr uint64_t kDone = ~uint64_t(0);
+    const size_t count = trackEvents.size();
+    std::vector<size_t> head(count, 0);
+    std::vector<uint64_t> headTick(count, kDone);  // the tick of each track's next event
+    for (size_t t = 0; t < count; ++t)
+        if (!trackEvents[t].empty()) headTick[t] = trackEvents[t][0].tick;
+    for (;;) {
+        size_t next = 0;
+        uint64_t least = count ? headTick[0] : kDone;
+        for (size_t t = 1; t < count; ++t) {
+            const bool earlier = headTick[t] < least;  // kept free of branches: this is the hot loop
+            least = earlier ? headTick[t] : least;
+            next = earlier ? t : next;
+        }
+        if (count == 0 || headTick[next] == kDone) break;
+        const std::vector<TrackEvent>& track = trackEvents[next];
+        const TrackEvent& e = track[head[next]++];
+        headTick[next] = head[next] < track.size() ? track[head[next]].tick : kDone;
+        if (e.tempoMicros) {
             if (timeCode) continue;  // the tempo does not move a time code
             tempoMicros = double(micros(e.tick));
             tempoTick = e.tick;

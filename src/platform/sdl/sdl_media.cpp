@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "platform/platform.h"
@@ -31,6 +29,22 @@ int64_t MonotonicNs() {
 
 bool StatFile(const std::string& path, struct stat& st) {
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// A whole file in one read; false when it cannot be read (or is larger than a tune can be).
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
+    constexpr long kLargest = 64L << 20;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    bool ok = std::fseek(f, 0, SEEK_END) == 0;
+    const long size = ok ? std::ftell(f) : -1;
+    ok = ok && size >= 0 && size <= kLargest && std::fseek(f, 0, SEEK_SET) == 0;
+    if (ok) {
+        bytes.resize(size_t(size));
+        ok = std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    }
+    std::fclose(f);
+    return ok;
 }
 
 void AudioCallback(void* userdata, Uint8* stream, int len) {
@@ -215,9 +229,8 @@ int SdlMedia::Open(const MediaCommandParts& p) {
         if (sequencer) {
             // Read and parsed here, at once: the synthesiser loads what the tune needs on a
             // thread of its own, so the open holds the game up for no more than this.
-            std::ifstream in(path, std::ios::binary);
-            const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            if (!in.good() && !in.eof()) return media::BadFile;
+            std::vector<uint8_t> bytes;
+            if (!ReadWholeFile(path, bytes)) return media::BadFile;
             std::optional<MidiTune> tune = ParseMidiFile(bytes);
             if (!tune) return media::BadFile;
             d.tune = std::make_shared<const MidiTune>(std::move(*tune));

@@ -1,0 +1,207 @@
+// The sound's measurements: the loudness of every tune and effect as the game mixes them, what
+// the music costs the processor, and how long the game's thread is held at a tune's open and at
+// an effect's play, beside the same through SDL_mixer's MIDI decoder and wave loading (what the
+// game used before), measured in the same run.
+//
+// Who calls it: kelpo_bench --sound SOUNDFONT (scripts/bench), which prints the table rows.
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "bench.h"
+#include "platform/sdl/audio_mix.h"
+#include "platform/sdl/midi_file.h"
+#include "platform/sdl/music_synth.h"
+#include "platform/platform.h"
+#include "platform/sdl/sdl_media.h"
+
+namespace {
+
+constexpr int kRate = 44100;
+constexpr int kFrames = 512;
+
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+double NowMs() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+double Db(double power) { return power > 1e-14 ? 10.0 * std::log10(power) : -140.0; }
+
+std::vector<uint8_t> ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+const char* const kTunes[] = {"Kelpo1.mid", "Kelpo2.mid", "Kelpo3.mid", "Kelpo4.mid",
+                              "Kelpo5.mid", "Kelpo6.mid", "Kelpo7.mid", "Kelpo8.mid"};
+const char* const kEffects[] = {"Jyu.wav",    "Pon.wav",      "Kan.wav",  "GaraGara.wav", "Zan.wav",
+                                "Doon.wav",   "Tyarin.wav",   "Bi.wav",   "Pan.wav",      "Pyun.wav",
+                                "Wah.wav",    "Byon.wav",     "Duon.wav", "Boooh.wav",    "Zuru.wav",
+                                "GokiStar.wav", "GokiEnd.wav", "Splay.wav", "Bell.wav"};
+
+}  // namespace
+
+// Each tune rendered whole through the game's own mixer (music volume 100, no effects), with
+// its loudness over its length, its peak after the limiter, and the processor time the
+// synthesiser took for it.
+SoundFigures MeasureSound(const std::string& dataDir, const std::string& soundfont) {
+    SoundFigures f;
+    sdl::MusicSynth synth;
+    std::string why;
+    synth.Start(kRate, {{soundfont, "--soundfont"}}, [&](const std::string& line) { why = line; }, true);
+    if (!synth.SoundfontLoaded()) {
+        f.error = why;
+        return f;
+    }
+    sdl::Mixer mixer(kRate, &synth);
+    std::vector<float> buffer(2 * kFrames);
+    double cpu = 0, audio = 0;
+    for (const char* name : kTunes) {
+        std::optional<sdl::MidiTune> tune = sdl::ParseMidiFile(ReadAll(dataDir + "/" + name));
+        TuneLevel level;
+        level.file = name;
+        if (!tune) {
+            f.tunes.push_back(level);
+            continue;
+        }
+        mixer.OpenTune(std::make_shared<const sdl::MidiTune>(std::move(*tune)));
+        mixer.RenderFloat(buffer.data(), kFrames);  // takes the open to the synthesiser
+        synth.WaitUntilPrepared();
+        const uint64_t serial = f.tunes.size() + 1;
+        mixer.PlayTune(serial);
+        double sum = 0, peak = 0;
+        int64_t frames = 0;
+        const double before = ThreadCpuSeconds();
+        while (synth.FinishedPlays() < serial) {
+            mixer.RenderFloat(buffer.data(), kFrames);
+            for (float s : buffer) {
+                sum += double(s) * double(s);
+                peak = std::max(peak, double(std::fabs(s)));
+            }
+            frames += kFrames;
+        }
+        cpu += ThreadCpuSeconds() - before;
+        audio += double(frames) / kRate;
+        level.seconds = double(frames) / kRate;
+        level.rmsDb = Db(sum / double(2 * std::max<int64_t>(frames, 1)));
+        level.peakDb = Db(peak * peak);
+        f.tunes.push_back(level);
+        mixer.CloseTune();
+        for (int i = 0; i < kRate / kFrames; ++i) mixer.RenderFloat(buffer.data(), kFrames);  // the fade
+    }
+    f.musicCpuPercent = audio > 0 ? 100.0 * cpu / audio : 0;
+    synth.Shutdown();
+
+    // The effects: their loudness over their first quarter of a second, where they must stand
+    // out, and their peak, as the files hold them (the mixer plays them at volume 100 as they are).
+    for (const char* name : kEffects) {
+        SDL_AudioSpec spec{};
+        Uint8* data = nullptr;
+        Uint32 length = 0;
+        EffectLevel e;
+        e.file = name;
+        if (SDL_LoadWAV((dataDir + "/" + name).c_str(), &spec, &data, &length)) {
+            const int16_t* s = reinterpret_cast<const int16_t*>(data);
+            const size_t n = length / 2, loud = std::min<size_t>(n, size_t(spec.freq / 4));
+            double sum = 0, peak = 0;
+            for (size_t i = 0; i < n; ++i) {
+                const double x = s[i] / 32768.0;
+                if (i < loud) sum += x * x;
+                peak = std::max(peak, std::fabs(x));
+            }
+            e.rmsDb = Db(sum / double(std::max<size_t>(loud, 1)));
+            e.peakDb = Db(peak * peak);
+            SDL_FreeWAV(data);
+        }
+        f.effects.push_back(e);
+    }
+    return f;
+}
+
+// The game's thread at the media commands, with SDL's dummy audio device: the longest "open
+// sequencer!" and "play" of the eight tunes, and an effect's second open and play, against
+// SDL_mixer's Mix_LoadMUS of the same tunes and Mix_LoadWAV of the same effect.
+StallFigures MeasureStalls(const std::string& dataDir, const std::string& soundfont) {
+    StallFigures f;
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    {
+        sdl::SdlMedia media;
+        sdl::AudioSettings settings;
+        settings.soundfont = soundfont;
+        media.Start(false, settings);
+        if (!media.Audible()) {
+            f.error = "no audio device";
+            return f;
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(3));  // the soundfont loads meanwhile
+        for (int round = 0; round < 3; ++round) {
+            for (const char* name : kTunes) {
+                const std::string open = "open sequencer!" + dataDir + "/" + name + " alias BgmMidi";
+                double t0 = NowMs();
+                media.Command("close BgmMidi");
+                media.Command(open);
+                double t1 = NowMs();
+                media.Command("seek BgmMidi to 0");
+                media.Command("play BgmMidi");
+                double t2 = NowMs();
+                f.tuneOpenMs = std::max(f.tuneOpenMs, t1 - t0);
+                f.tunePlayMs = std::max(f.tunePlayMs, t2 - t1);
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            }
+            // An effect that does not stay open, the way the game plays one ("P"): after its
+            // first open the wave is kept, and the open is a look at the file.
+            for (int i = 0; i < 10; ++i) {
+                const double t0 = NowMs();
+                media.Command("close Comm ");
+                media.Command("open waveaudio!" + dataDir + "/GARAGARA.WAV alias Comm");
+                media.Command("play Comm");
+                const double ms = NowMs() - t0;
+                if (round > 0 || i > 0) f.effectPlayMs = std::max(f.effectPlayMs, ms);
+            }
+        }
+        media.Shutdown();
+    }
+    // The same through SDL_mixer, as the game did it before.
+    if (Mix_OpenAudio(kRate, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
+        Mix_SetSoundFonts(soundfont.c_str());
+        Mix_Init(MIX_INIT_MID);
+        for (int round = 0; round < 3; ++round) {
+            for (const char* name : kTunes) {
+                const double t0 = NowMs();
+                Mix_Music* m = Mix_LoadMUS((dataDir + "/" + name).c_str());
+                const double t1 = NowMs();
+                if (m) {
+                    Mix_PlayMusic(m, 0);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                    Mix_HaltMusic();
+                    Mix_FreeMusic(m);
+                }
+                f.mixerTuneOpenMs = std::max(f.mixerTuneOpenMs, t1 - t0);
+            }
+            for (int i = 0; i < 10; ++i) {
+                const double t0 = NowMs();
+                // The directory search the old open made, then the decode.
+                Mix_Chunk* c = Mix_LoadWAV(plat::FindFileCaseless(dataDir + "/GARAGARA.WAV").c_str());
+                f.mixerEffectPlayMs = std::max(f.mixerEffectPlayMs, NowMs() - t0);
+                if (c) Mix_FreeChunk(c);
+            }
+        }
+        Mix_CloseAudio();
+        Mix_Quit();
+    }
+    f.ok = true;
+    return f;
+}
