@@ -85,6 +85,7 @@ struct SoundFigures {
     std::vector<TuneLevel> tunes;
     std::vector<EffectLevel> effects;
     double musicCpuPercent = 0;  // synthesiser time over the tunes' length, one core
+    int mostVoices = 0;          // the most voices sounding at once
 };
 // Renders every tune of `dataDir` through the game's synthesiser and mixer with `soundfont`.
 SoundFigures MeasureSound(const std::string& dataDir, const std::string& soundfont);

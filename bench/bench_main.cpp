@@ -367,8 +367,9 @@ int main(int argc, char** argv) {
         if (sf.tunes.empty()) return;
         char a[32];
         std::snprintf(a, sizeof a, "%.2f %% of one core", sf.musicCpuPercent);
-        rows.push_back({"Processor time of the music (synthesiser and mix, all 8 tunes whole, " + base(font) + ")", a,
-                        "", ""});
+        rows.push_back({"Processor time of the music (synthesiser and mix, all 8 tunes whole, " + base(font) +
+                            ", at most " + std::to_string(sf.mostVoices) + " voices at once)",
+                        a, "", ""});
     };
     cpuRow(sound, soundfont);
     cpuRow(largeSound, largeSoundfont);

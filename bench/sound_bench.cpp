@@ -87,6 +87,7 @@ SoundFigures MeasureSound(const std::string& dataDir, const std::string& soundfo
         const double before = ThreadCpuSeconds();
         while (synth.FinishedPlays() < serial) {
             mixer.RenderFloat(buffer.data(), kFrames);
+            f.mostVoices = std::max(f.mostVoices, synth.ActiveVoices());
             for (float s : buffer) {
                 sum += double(s) * double(s);
                 peak = std::max(peak, double(std::fabs(s)));

@@ -77,7 +77,7 @@ void Drive(Wave& w, double drive) {
     for (float& s : w) s = float(std::tanh(drive * s / peak) / norm);
 }
 
-void Finish(Wave& w, double peakDb, double fadeSeconds) {
+void Finish(Wave& w, double fadeSeconds) {
     if (w.empty()) return;
     // DC blocker: y = x - x1 + r y1.
     double x1 = 0, y1 = 0;
@@ -98,10 +98,13 @@ void Finish(Wave& w, double peakDb, double fadeSeconds) {
     }
     float peak = 0;
     for (float s : w) peak = std::max(peak, std::fabs(s));
-    if (peak <= 0) return;
-    const double target = std::pow(10.0, peakDb / 20.0);
-    const float k = float(target / peak);
-    for (float& s : w) s *= k;
+    const size_t loud = std::min(w.size(), size_t(Samples(0.25)));
+    double sum = 0;
+    for (size_t i = 0; i < loud; ++i) sum += double(w[i]) * double(w[i]);
+    if (peak <= 0 || sum <= 0) return;
+    const double rms = std::sqrt(sum / double(loud));
+    const double k = std::min(std::pow(10.0, kEffectLoudnessDb / 20.0) / rms, std::pow(10.0, kEffectPeakDb / 20.0) / peak);
+    for (float& s : w) s = float(s * k);
 }
 
 }  // namespace assetgen::synth

@@ -131,10 +131,17 @@ void AddStrike(Wave& w, double at, double gain, const std::vector<Partial>& part
 // Adds `src` into `dst` starting at sample `offset`, growing `dst` when needed.
 void MixInto(Wave& dst, const Wave& src, int offset, double gain);
 
-// The finishing pass of every effect: removes any DC offset, scales the peak to `peakDb` dBFS,
-// and fades the first millisecond in and the last `fadeSeconds` out, so the file starts and
-// ends on silence without a click.
-void Finish(Wave& w, double peakDb = -3.0, double fadeSeconds = 0.02);
+// The level every effect is finished at: its first quarter of a second (where an effect must be
+// heard, before the next one may cut it off) this loud, RMS, unless its peak would then pass
+// kEffectPeakDb, which then sets the level. The tunes sit about 10 dB under this (see
+// tunes.cpp), so an effect stands out over the music that plays with it.
+constexpr double kEffectLoudnessDb = -16.0;
+constexpr double kEffectPeakDb = -1.0;
+
+// The finishing pass of every effect: removes any DC offset, fades the first millisecond in and
+// the last `fadeSeconds` out, so the file starts and ends on silence without a click, and sets
+// the level (above).
+void Finish(Wave& w, double fadeSeconds = 0.02);
 
 // Saturation for the effects that should sound fuller: the peak is brought to 1, then shaped
 // by tanh(drive x), which lifts the body of the sound against its sharpest peaks.

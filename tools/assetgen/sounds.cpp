@@ -1,5 +1,6 @@
 // The 19 wave effects. Each is synthesised here from oscillators, filtered noise and struck
-// partials, then finished (DC removed, peak set, ends faded) and written as 16-bit mono PCM.
+// partials, then finished (DC removed, ends faded, brought to the effects' one loudness) and
+// written as 16-bit mono PCM.
 //
 // Every effect call of the game rewinds all the effects that stay open, so a new sound cuts the
 // last one off; the effects are therefore short and put their character in the first moments.
@@ -40,7 +41,7 @@ Wave MakeJyu() {
         w[size_t(i)] = float(s * Strike(t, 0.012, 0.38));
     }
     Drive(w, 2.0);
-    Finish(w, -4.0, 0.08);
+    Finish(w, 0.08);
     return w;
 }
 
@@ -55,7 +56,7 @@ Wave MakePon() {
         const double s = a.Run(f) + 0.25 * b.Run(2.0 * f) * Decay(t, 0.02);
         w[size_t(i)] = float(s * Strike(t, 0.002, 0.045));
     }
-    Finish(w, -4.0, 0.02);
+    Finish(w, 0.02);
     return w;
 }
 
@@ -68,7 +69,7 @@ Wave MakeKan() {
     click.BandPass(3000, 0.9);
     for (int i = 0; i < Samples(0.006); ++i)
         w[size_t(i)] += float(0.8 * click.Run(rnd.Signed()) * (1.0 - i / double(Samples(0.006))));
-    Finish(w, -3.0, 0.03);
+    Finish(w, 0.03);
     return w;
 }
 
@@ -104,7 +105,7 @@ Wave MakeGaraGara() {
         w[i] += float(env * (2.5 * rumble.Run(r) + 0.12 * scrape.Run(r)));
     }
     Drive(w, 2.2);
-    Finish(w, -3.0, 0.05);
+    Finish(w, 0.05);
     return w;
 }
 
@@ -134,7 +135,7 @@ Wave MakeZan() {
     }
     AddStrike(w, hit, 0.35, {{412, 0.6, 0.5}, {1131, 0.5, 0.35}, {2213, 0.35, 0.22}, {3390, 0.2, 0.15}});
     Drive(w, 2.5);
-    Finish(w, -3.0, 0.15);
+    Finish(w, 0.15);
     return w;
 }
 
@@ -161,7 +162,7 @@ Wave MakeDoon() {
         w[size_t(i)] = float(3.0 * body + 1.0 * thump + 0.5 * debrisTone.Run(crackle * rnd.Signed()));
     }
     Drive(w, 3.5);
-    Finish(w, -3.0, 0.3);
+    Finish(w, 0.3);
     return w;
 }
 
@@ -175,7 +176,7 @@ Wave MakeTyarin() {
     AddStrike(w, 0.000, 0.35, {{3150, 0.6, 0.015}, {4720, 0.5, 0.01}, {6290, 0.4, 0.008}});
     AddStrike(w, 0.010, 0.8, tine(1975.5));  // B6
     AddStrike(w, 0.085, 1.0, tine(2637.0));  // E7
-    Finish(w, -3.0, 0.08);
+    Finish(w, 0.08);
     return w;
 }
 
@@ -194,7 +195,7 @@ Wave MakeBi() {
         const double env = Rise(t, 0.0, 0.006) * (1.0 - Rise(t, 0.26, 0.32));
         w[size_t(i)] = float(tone.Run(raw) * env);
     }
-    Finish(w, -7.0, 0.02);
+    Finish(w, 0.02);
     return w;
 }
 
@@ -212,7 +213,7 @@ Wave MakePan() {
         const double r = rnd.Signed();
         w[size_t(i)] = float(slap.Run(r) * env + 2.0 * body.Run(r) * Strike(t, 0.002, 0.03));
     }
-    Finish(w, -4.0, 0.02);
+    Finish(w, 0.02);
     return w;
 }
 
@@ -231,7 +232,7 @@ Wave MakePyun() {
         const double pitch = 2300 * std::pow(0.35, u);
         w[size_t(i)] = float(1.6 * air.Run(rnd.Signed()) * swell + 0.28 * zip.Run(pitch) * swell);
     }
-    Finish(w, -4.0, 0.04);
+    Finish(w, 0.04);
     return w;
 }
 
@@ -294,7 +295,7 @@ Wave MakeWah() {
     }
     for (float& s : claps) s = float(clapBand.Run(s));
     MixInto(w, claps, 0, 0.8);
-    Finish(w, -3.0, 0.2);
+    Finish(w, 0.2);
     return w;
 }
 
@@ -314,7 +315,7 @@ Wave MakeByon() {
         const double twang = std::sin(2.2 * x) + 0.3 * std::sin(5.0 * x) * Decay(t, 0.15);
         w[size_t(i)] = float(tone.Run(twang) * Strike(t, 0.004, 0.28));
     }
-    Finish(w, -3.0, 0.05);
+    Finish(w, 0.05);
     return w;
 }
 
@@ -336,14 +337,14 @@ Wave MakeDuon() {
     mallet.LowPass(1200, 0.7);
     for (int i = 0; i < Samples(0.02); ++i)
         w[size_t(i)] += float(0.5 * mallet.Run(rnd.Signed()) * Decay(Time(i), 0.005));
-    Finish(w, -3.0, 0.15);
+    Finish(w, 0.15);
     return w;
 }
 
 // Boo: a disappointed crowd, low voices on "ooh" sagging in pitch.
 Wave MakeBoooh() {
     Wave w = Crowd(0x424F, 1.5, 16, 95, 190, {330, 800, 2300}, -0.15, 0.15, 0.8);
-    Finish(w, -3.0, 0.25);
+    Finish(w, 0.25);
     return w;
 }
 
@@ -373,7 +374,7 @@ Wave MakeZuru() {
         w[size_t(i)] = float(env * bubble * (suck.Run(r) + 0.7 * wet.Run(r)));
     }
     Drive(w, 1.8);
-    Finish(w, -4.0, 0.03);
+    Finish(w, 0.03);
     return w;
 }
 
@@ -394,7 +395,7 @@ Wave MakeGokiStar() {
         const double env = Rise(t, 0.0, 0.005) * (1.0 - Rise(t, 0.72, 0.8));
         w[size_t(i)] = float(x * env);
     }
-    Finish(w, -11.0, 0.02);
+    Finish(w, 0.02);
     return w;
 }
 
@@ -416,7 +417,7 @@ Wave MakeGokiEnd() {
                              0.6 * crunch.Run(r * 0.3 + crack) * Decay(t, 0.04));
     }
     Drive(w, 1.8);
-    Finish(w, -3.0, 0.04);
+    Finish(w, 0.04);
     return w;
 }
 
@@ -436,7 +437,7 @@ Wave MakeSplay() {
         const double env = Rise(t, 0.0, 0.02) * (1.0 - Rise(t, 0.42, 0.62)) * (0.85 + 0.3 * flutter.Run(rnd.Signed()));
         w[size_t(i)] = float((0.6 * r + 1.2 * peak.Run(r)) * env);
     }
-    Finish(w, -5.0, 0.04);
+    Finish(w, 0.04);
     return w;
 }
 
@@ -451,7 +452,7 @@ Wave MakeBell() {
     AddStrike(w, 0.00, 1.0, bell(1568.0));
     AddStrike(w, 0.13, 0.8, bell(1575.0));
     AddStrike(w, 0.26, 0.5, bell(1568.0));
-    Finish(w, -3.0, 0.12);
+    Finish(w, 0.12);
     return w;
 }
 

@@ -334,7 +334,6 @@ int Song::AddPart(const Part& part) {
         t.Control(0, part.channel, 32, 0);
     }
     t.Program(0, part.channel, part.program);
-    t.Control(0, part.channel, 7, part.volume);
     t.Control(0, part.channel, 10, part.pan);
     t.Control(0, part.channel, 11, 127);
     t.Control(0, part.channel, 91, part.reverb);
@@ -370,7 +369,14 @@ void Song::Marker(int tick, const std::string& text) {
 void Song::Write(const std::string& path) const {
     std::vector<midi::Track> all;
     all.push_back(conductor_);
-    for (const midi::Track& t : tracks_) all.push_back(t);
+    // The volume goes out with the song's level: the synthesiser's volume curve is the square of
+    // the controller, so a level of L dB scales the controller by 10^(L/40).
+    const double scale = std::pow(10.0, std::min(levelDb_, 0.0) / 40.0);
+    for (size_t i = 0; i < tracks_.size(); ++i) {
+        midi::Track t = tracks_[i];
+        t.Control(0, parts_[i].channel, 7, std::clamp(int(std::lround(parts_[i].volume * scale)), 1, 127));
+        all.push_back(t);
+    }
     midi::WriteFile(path, kBeat, all);
 }
 

@@ -86,12 +86,18 @@ public:
     // A fade of the expression controller from `from` to `to` over [tick, tick + length).
     void Fade(int part, int tick, int length, int from, int to);
 
+    // Moves the whole song's loudness by `db` (0 or less): every part's volume (controller 7)
+    // is scaled so that, on a General MIDI synthesiser's square-law volume curve, the song
+    // comes out that many decibels quieter. Used to level the tunes against one another.
+    void Level(double db) { levelDb_ = db; }
+
     int bar() const { return beatsPerBar_ * kBeat; }
 
     void Write(const std::string& path) const;
 
 private:
     int beatsPerBar_;
+    double levelDb_ = 0;
     midi::Track conductor_;
     std::vector<Part> parts_;
     std::vector<midi::Track> tracks_;

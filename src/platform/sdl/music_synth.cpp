@@ -2,6 +2,7 @@
 #include "platform/sdl/music_synth.h"
 
 #include <fluidsynth.h>
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -18,7 +19,7 @@ constexpr int kBlock = 64;  // frames rendered between two looks at the tune's e
 // FluidSynth's output level. Its default (0.2) lets a full tune reach full scale; the tunes are
 // written to sit about 23 dB below full scale at this gain with the installed soundfont, which
 // leaves the effects room above them.
-constexpr double kSynthGain = 0.2;
+constexpr double kSynthGain = 0.726;
 constexpr double kFadeSeconds = 0.06;  // a stopped tune fades this fast instead of cutting off
 constexpr double kIdleSeconds = 4.0;   // after this long stopped, nothing is left to render
 
@@ -80,6 +81,9 @@ void MusicSynth::Start(double sampleRate, std::vector<SoundfontChoice> candidate
     fluid_settings_setnum(settings_, "synth.sample-rate", sampleRate);
     fluid_settings_setnum(settings_, "synth.gain", kSynthGain);
     fluid_settings_setint(settings_, "synth.midi-channels", kAllChannels);
+    // The busiest bars of the tunes sound about 60 voices at once; 128 leaves room for the
+    // releases and costs a megabyte less than the default.
+    fluid_settings_setint(settings_, "synth.polyphony", 128);
     fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
     // Pinning the samples in memory needs a privilege players do not have, and only warns.
     fluid_settings_setint(settings_, "synth.lock-memory", 0);
@@ -114,6 +118,8 @@ void MusicSynth::Shutdown() {
     synth_ = nullptr;
     settings_ = nullptr;
 }
+
+int MusicSynth::ActiveVoices() const { return synth_ ? fluid_synth_get_active_voice_count(synth_) : 0; }
 
 std::string MusicSynth::SoundfontPath() const { return loaded_.load() ? soundfontPath_ : std::string(); }
 
@@ -176,28 +182,33 @@ void MusicSynth::Prepare(const MidiTune& tune) {
     fluid_synth_all_sounds_off(synth_, -1);
     for (int ch = 0; ch < kTuneChannels; ++ch) fluid_synth_unset_program(synth_, ch);
 
-    // Select the new tune's presets on spare channels (those it shares with the last tune stay
-    // where they are, so their samples are not read again), then let go of the rest.
-    std::vector<bool> keep(kAllChannels, false);
-    for (const MidiPreset& p : tune.presets) {
-        int held = -1;
-        for (int ch = kTuneChannels; ch < kAllChannels && held < 0; ++ch)
-            if (spareUsed_[size_t(ch)] && spareHeld_[size_t(ch)] == p) held = ch;
-        if (held < 0) {
-            for (int ch = kTuneChannels; ch < kAllChannels && held < 0; ++ch)
-                if (!spareUsed_[size_t(ch)]) held = ch;
-            if (held < 0) break;  // more presets than spare channels: the rest load when played
-            if (fluid_synth_program_select(synth_, held, soundfontId_, p.bank, p.program) != FLUID_OK) continue;
-            spareUsed_[size_t(held)] = true;
-            spareHeld_[size_t(held)] = p;
-        }
-        keep[size_t(held)] = true;
-    }
+    // The presets the last tune held and this one does not are let go first, so that the
+    // samples of two tunes are never held at once; those both use stay where they are and are
+    // not read again. Then the new ones are selected on free spare channels.
+    auto wanted = [&](const MidiPreset& p) {
+        return std::find(tune.presets.begin(), tune.presets.end(), p) != tune.presets.end();
+    };
     for (int ch = kTuneChannels; ch < kAllChannels; ++ch) {
-        if (spareUsed_[size_t(ch)] && !keep[size_t(ch)]) {
+        if (spareUsed_[size_t(ch)] && !wanted(spareHeld_[size_t(ch)])) {
             fluid_synth_unset_program(synth_, ch);
             spareUsed_[size_t(ch)] = false;
         }
+    }
+    // The samples just let go of are large blocks; hand them back to the system before the new
+    // ones are read, so that the two tunes' samples do not add up in the process's memory.
+    malloc_trim(0);
+    for (const MidiPreset& p : tune.presets) {
+        int free = -1;
+        bool held = false;
+        for (int ch = kTuneChannels; ch < kAllChannels; ++ch) {
+            if (spareUsed_[size_t(ch)] && spareHeld_[size_t(ch)] == p) held = true;
+            if (!spareUsed_[size_t(ch)] && free < 0) free = ch;
+        }
+        if (held) continue;
+        if (free < 0) break;  // more presets than spare channels: the rest load when played
+        if (fluid_synth_program_select(synth_, free, soundfontId_, p.bank, p.program) != FLUID_OK) continue;
+        spareUsed_[size_t(free)] = true;
+        spareHeld_[size_t(free)] = p;
     }
 }
 

@@ -82,6 +82,8 @@ public:
     uint64_t FinishedPlays() const { return finished_.load(); }
     // With `wait` at Start: blocks until the loader has prepared the tune last opened.
     void WaitUntilPrepared();
+    // The voices sounding now (for the benchmarks).
+    int ActiveVoices() const;
 
 private:
     void LoaderMain(std::vector<SoundfontChoice> candidates, std::function<void(const std::string&)> onNoSoundfont);
