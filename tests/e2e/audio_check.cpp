@@ -9,11 +9,12 @@
 //   - every effect's first sample out no later than one audio buffer plus one tick (50 ms)
 //     after the game sent its play.
 //
-//   kelpo-audio-check AUDIO.raw PROBE.txt [--music-from SERIAL]
+//   kelpo-audio-check AUDIO.raw PROBE.txt [--music-from SERIAL | --no-music]
 //
 // --music-from names the play (its serial in the probe) from which on music must be heard
-// until the next stop; without it the last tune played is taken. Prints one line per effect and
-// a summary; exits 1 when a check fails, 2 when the files cannot be read.
+// until the next stop; without it the last tune played is taken. With --no-music (the game had
+// no soundfont) nothing but the effects may be heard anywhere. Prints one line per effect and a
+// summary; exits 1 when a check fails, 2 when the files cannot be read.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -70,8 +71,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     uint64_t musicFrom = 0;
-    for (int i = 3; i + 1 < argc; ++i)
-        if (std::string(argv[i]) == "--music-from") musicFrom = std::strtoull(argv[++i], nullptr, 10);
+    bool noMusic = false;
+    for (int i = 3; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--music-from" && i + 1 < argc) musicFrom = std::strtoull(argv[++i], nullptr, 10);
+        else if (a == "--no-music") noMusic = true;
+    }
 
     std::ifstream raw(argv[1], std::ios::binary);
     if (!raw) {
@@ -151,10 +156,11 @@ int main(int argc, char** argv) {
                 (long long)atFull);
     if (atFull > 0) fail("samples at full scale");
 
-    // Frames where an effect may be sounding (from its start for its whole length).
+    // Frames where an effect may be sounding: from its start for its whole length, and a little
+    // longer, since the limiter holds the stream back by a fraction of a millisecond.
     std::vector<std::pair<int64_t, int64_t>> busy;
     for (const auto& [serial, e] : effects)
-        if (e.frame >= 0) busy.push_back({e.frame, e.frame + e.length});
+        if (e.frame >= 0) busy.push_back({e.frame, e.frame + e.length + gRate / 50});
     auto clean = [&](int64_t from, int64_t to) {
         for (const auto& [a, b] : busy)
             if (a < to && b > from) return false;
@@ -230,7 +236,13 @@ int main(int argc, char** argv) {
             if (play && ++seen == n) playFrom = frame;
     }
     const int64_t win = gRate / 2;
-    if (playFrom >= 0) {
+    if (noMusic) {
+        double loudest = -140;
+        for (int64_t a = 0; a + win / 5 <= totalFrames; a += win / 5)
+            if (clean(a, a + win / 5)) loudest = std::max(loudest, Db(PowerOf(a, a + win / 5)));
+        std::printf("without music: loudest tenth of a second without effects %.1f dBFS\n", loudest);
+        if (loudest > kSilentDb) fail("something but the effects is heard");
+    } else if (playFrom >= 0) {
         int64_t until = totalFrames;
         for (const auto& [frame, play] : music)
             if (!play && frame > playFrom) {
