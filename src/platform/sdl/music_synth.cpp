@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 namespace sdl {
 namespace {
@@ -43,6 +45,18 @@ std::string TakeLastError() {
 bool IsFile(const std::string& path) {
     struct stat st {};
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Whether the file begins as a soundfont does ("RIFF", a length, "sfbk"). Anything else is not
+// handed to FluidSynth at all: its loaders of other formats report on standard error by
+// themselves, and the player is to see one line of ours.
+bool LooksLikeSoundfont(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    char head[12] = {};
+    const bool read = std::fread(head, 1, sizeof head, f) == sizeof head;
+    std::fclose(f);
+    return read && std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "sfbk", 4) == 0;
 }
 
 }  // namespace
@@ -130,6 +144,8 @@ void MusicSynth::LoaderMain(std::vector<SoundfontChoice> candidates,
         std::string why;
         if (!IsFile(c.path)) {
             why = "no such file";
+        } else if (!LooksLikeSoundfont(c.path)) {
+            why = "not a SoundFont file";
         } else {
             TakeLastError();
             // The channels keep no presets of their own: each tune selects its own, so only

@@ -1,0 +1,312 @@
+// The real backend's sound, without a sound device: the tune reader against good and broken
+// files, the limiter against sounds far too loud, the mixer's effects and volumes, the music
+// synthesiser with and without a soundfont, the soundfont's choice, and the media layer over
+// SDL's dummy audio driver (a wave file removed while the game runs).
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/sdl/audio_mix.h"
+#include "platform/sdl/midi_file.h"
+#include "platform/sdl/music_synth.h"
+#include "platform/sdl/sdl_media.h"
+#include "test_support.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+void Append(Bytes& b, std::initializer_list<int> values) {
+    for (int v : values) b.push_back(uint8_t(v));
+}
+void Be32(Bytes& b, uint32_t v) { Append(b, {int(v >> 24), int((v >> 16) & 255), int((v >> 8) & 255), int(v & 255)}); }
+
+Bytes Header(int format, int tracks, int division) {
+    Bytes b{'M', 'T', 'h', 'd'};
+    Be32(b, 6);
+    Append(b, {0, format, 0, tracks, division >> 8, division & 255});
+    return b;
+}
+void Track(Bytes& b, const Bytes& events) {
+    Append(b, {'M', 'T', 'r', 'k'});
+    Be32(b, uint32_t(events.size()));
+    b.insert(b.end(), events.begin(), events.end());
+}
+
+// Two tracks at 480 ticks a beat: a conductor that halves the tempo after one beat, and a part
+// on channel 1 that plays two notes with running status, the second ended by a note-on of
+// velocity 0, and a drum on channel 10 that never names its program.
+Bytes TwoTrackTune() {
+    Bytes b = Header(1, 2, 480);
+    Track(b, {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20,   // 500000 us a beat
+              0x83, 0x60, 0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40,  // after 480 ticks: 1000000 us a beat
+              0x00, 0xFF, 0x2F, 0x00});
+    Track(b, {0x00, 0xB0, 0x00, 0x00,              // bank 0
+              0x00, 0xC0, 0x18,                    // program 24
+              0x00, 0x90, 60, 100,                 // note on at 0
+              0x83, 0x60, 62, 90,                  // running status: a second note at 480
+              0x83, 0x60, 62, 0,                   // velocity 0: its note-off at 960
+              0x00, 0x99, 36, 110,                 // the drum at 960
+              0x00, 0xFF, 0x2F, 0x00});
+    return b;
+}
+
+TEST(MidiFileTest, MergesTracksAndFollowsTheTempo) {
+    std::string error;
+    const std::optional<sdl::MidiTune> tune = sdl::ParseMidiFile(TwoTrackTune(), &error);
+    ASSERT_TRUE(tune) << error;
+    // The drum channel plays before any program change: program 0 is put at the start for it.
+    ASSERT_EQ(tune->events.size(), 7u);
+    EXPECT_EQ(tune->events[0].status, 0xC9);
+    EXPECT_EQ(tune->events[0].data1, 0);
+    EXPECT_EQ(tune->events[3].status, 0x90);
+    EXPECT_EQ(tune->events[3].micros, 0);
+    EXPECT_EQ(tune->events[4].micros, 500000);   // one beat at the first tempo
+    EXPECT_EQ(tune->events[5].status, 0x80);     // velocity 0 became a note-off
+    EXPECT_EQ(tune->events[5].micros, 1500000);  // and one beat at the second
+    EXPECT_EQ(tune->events[6].status, 0x99);
+    EXPECT_EQ(tune->lengthMicros, 1500000);
+    const std::vector<sdl::MidiPreset> expected{{0, 24}, {128, 0}};
+    EXPECT_EQ(tune->presets, expected);
+}
+
+TEST(MidiFileTest, BrokenFilesAreNotRead) {
+    struct Case {
+        const char* what;
+        Bytes bytes;
+    };
+    Bytes good = TwoTrackTune();
+    Bytes cutChunk(good.begin(), good.end() - 5);
+    Bytes noStatus = Header(0, 1, 96);
+    Track(noStatus, {0x00, 60, 100, 0x00, 0xFF, 0x2F, 0x00});
+    Bytes longNumber = Header(0, 1, 96);
+    Track(longNumber, {0x81, 0x81, 0x81, 0x81, 0x01, 0x90, 60, 100});
+    Bytes bigData = Header(0, 1, 96);
+    Track(bigData, {0x00, 0x90, 0xC0, 100});
+    Bytes cutEvent = Header(0, 1, 96);
+    Track(cutEvent, {0x00, 0x90, 60});
+    Bytes cutMeta = Header(0, 1, 96);
+    Track(cutMeta, {0x00, 0xFF, 0x51, 0x09, 0x07});
+    const Case cases[] = {
+        {"empty", {}},
+        {"not a MIDI file", Bytes{'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 0, 0}},
+        {"no time division", Header(0, 1, 0)},
+        {"a chunk past the end", cutChunk},
+        {"a data byte first", noStatus},
+        {"a five-byte number", longNumber},
+        {"a data byte above 127", bigData},
+        {"an event cut short", cutEvent},
+        {"a meta event past its track", cutMeta},
+    };
+    for (const Case& c : cases) EXPECT_FALSE(sdl::ParseMidiFile(c.bytes)) << c.what;
+}
+
+TEST(LimiterTest, NothingPassesTheCeilingAndQuietSoundIsUntouched) {
+    sdl::Limiter limiter(44100, 0.891f);
+    std::vector<float> loud(2 * 44100);
+    for (size_t i = 0; i < loud.size(); ++i) loud[i] = float(4.0 * std::sin(double(i) * 0.05) * ((i / 2000) % 2 ? 1 : 0.1));
+    limiter.Process(loud.data(), 44100);
+    float peak = 0;
+    for (float s : loud) peak = std::max(peak, std::fabs(s));
+    EXPECT_LE(peak, 0.891f);
+
+    sdl::Limiter fresh(44100, 0.891f);
+    std::vector<float> quiet(2 * 1000), original;
+    for (size_t i = 0; i < quiet.size(); ++i) quiet[i] = float(0.5 * std::sin(double(i) * 0.01));
+    original = quiet;
+    fresh.Process(quiet.data(), 1000);
+    const size_t delay = 2 * (sdl::Limiter::kLookAhead - 1);
+    for (size_t i = delay; i < quiet.size(); ++i) ASSERT_FLOAT_EQ(quiet[i], original[i - delay]) << i;
+}
+
+std::shared_ptr<const sdl::Wave> Tone(size_t frames, float level) {
+    auto w = std::make_shared<sdl::Wave>();
+    w->samples.assign(frames, level);
+    return w;
+}
+
+float Peak(const std::vector<float>& v) {
+    float p = 0;
+    for (float s : v) p = std::max(p, std::fabs(s));
+    return p;
+}
+
+TEST(MixerTest, EffectsStartAtTheNextBufferStopAndAreCountedFinished) {
+    sdl::Mixer mixer(44100, nullptr);
+    std::vector<float> out(2 * 256);
+    mixer.StartEffect(3, Tone(300, 0.25f), 7);
+    mixer.RenderFloat(out.data(), 256);
+    // The limiter holds the stream back by a few frames; the tone is in from then on.
+    EXPECT_FLOAT_EQ(out[2 * 100], 0.25f);
+    EXPECT_FLOAT_EQ(out[2 * 100 + 1], 0.25f);
+    EXPECT_EQ(mixer.FinishedEffect(3), 0u);
+    mixer.RenderFloat(out.data(), 256);
+    EXPECT_EQ(mixer.FinishedEffect(3), 7u);
+
+    mixer.StartEffect(3, Tone(100000, 0.25f), 8);
+    mixer.RenderFloat(out.data(), 256);
+    mixer.StopEffect(3);
+    mixer.RenderFloat(out.data(), 256);
+    mixer.RenderFloat(out.data(), 256);
+    EXPECT_EQ(Peak(out), 0.0f);
+    EXPECT_EQ(mixer.FinishedEffect(3), 8u);
+}
+
+TEST(MixerTest, TheEffectsVolumeIsAppliedAndManyEffectsNeverClip) {
+    sdl::Mixer mixer(44100, nullptr);
+    std::vector<float> out(2 * 512);
+    mixer.SetVolumes(100, 50);
+    mixer.StartEffect(0, Tone(100000, 0.4f), 1);
+    mixer.RenderFloat(out.data(), 512);  // the gain moves from 100 to 50 across this buffer
+    mixer.RenderFloat(out.data(), 512);
+    EXPECT_NEAR(out[2 * 200], 0.4f * 0.25f, 1e-6);
+    mixer.SetVolumes(100, 100);
+    for (int v = 1; v < 10; ++v) mixer.StartEffect(v, Tone(100000, 0.4f), uint64_t(v + 1));
+    for (int i = 0; i < 20; ++i) {
+        mixer.RenderFloat(out.data(), 512);
+        ASSERT_LE(Peak(out), 0.891f);
+    }
+    mixer.SetVolumes(100, 0);
+    mixer.RenderFloat(out.data(), 512);  // down to 0 across this buffer
+    mixer.RenderFloat(out.data(), 512);  // the limiter's last few frames of it
+    mixer.RenderFloat(out.data(), 512);
+    EXPECT_EQ(Peak(out), 0.0f);
+}
+
+TEST(SoundfontCandidatesTest, ThePlayersChoiceComesFirstAndIsNotReplaced) {
+    using C = std::vector<std::string>;
+    auto paths = [](const std::vector<sdl::SoundfontChoice>& cs) {
+        C out;
+        for (const auto& c : cs) out.push_back(c.path);
+        return out;
+    };
+    EXPECT_EQ(paths(sdl::SoundfontCandidates("/a.sf2", "/b.sf2", "/c.sf2")), C{"/a.sf2"});
+    EXPECT_EQ(paths(sdl::SoundfontCandidates("", "/b.sf2", "/c.sf2")), C{"/b.sf2"});
+    EXPECT_EQ(paths(sdl::SoundfontCandidates("", "", "/c.sf2::/d.sf3:")), (C{"/c.sf2", "/d.sf3"}));
+    EXPECT_EQ(paths(sdl::SoundfontCandidates("", nullptr, nullptr)),
+              (C{"/usr/share/sounds/sf3/default-GM.sf3", "/usr/share/sounds/sf2/default-GM.sf2"}));
+}
+
+// A tune of one long note on a piano, a second long.
+std::shared_ptr<const sdl::MidiTune> OneNote() {
+    Bytes b = Header(0, 1, 480);
+    Track(b, {0x00, 0xC0, 0x00, 0x00, 0x90, 60, 110, 0x87, 0x40, 0x80, 60, 0, 0x00, 0xFF, 0x2F, 0x00});
+    std::optional<sdl::MidiTune> t = sdl::ParseMidiFile(b);
+    return std::make_shared<const sdl::MidiTune>(std::move(*t));
+}
+
+TEST(MusicSynthTest, WithoutASoundfontItSaysSoOnceAndTunesStillEnd) {
+    testing_support::TempDir dir;
+    testing_support::WriteFile(dir / "broken.sf2", "RIFF, but nothing of a soundfont");
+    sdl::MusicSynth synth;
+    std::vector<std::string> said;
+    synth.Start(44100, {{dir / "missing.sf2", "--soundfont"}, {dir / "broken.sf2", "SDL_SOUNDFONTS"}},
+                [&](const std::string& line) { said.push_back(line); }, true);
+    EXPECT_FALSE(synth.SoundfontLoaded());
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("no soundfont"), std::string::npos) << said[0];
+    EXPECT_NE(said[0].find("missing.sf2 (--soundfont): no such file"), std::string::npos) << said[0];
+    EXPECT_NE(said[0].find("broken.sf2"), std::string::npos) << said[0];
+
+    std::vector<float> out(2 * 512, 0.0f);
+    synth.Open(OneNote());
+    synth.WaitUntilPrepared();
+    synth.Play(5);
+    int buffers = 0;
+    while (synth.FinishedPlays() < 5 && buffers < 1000) {
+        synth.Render(out.data(), 512, 1.0f);
+        ++buffers;
+    }
+    EXPECT_EQ(synth.FinishedPlays(), 5u);
+    EXPECT_NEAR(buffers * 512 / 44100.0, 1.0, 0.05);  // silent, but as long as the tune
+    EXPECT_EQ(Peak(out), 0.0f);
+}
+
+// The soundfont scripts/install-deps installs, when it is there.
+std::string InstalledSoundfont() {
+    for (const char* p : {"/usr/share/sounds/sf3/default-GM.sf3", "/usr/share/sounds/sf2/default-GM.sf2"}) {
+        struct stat st {};
+        if (::stat(p, &st) == 0) return p;
+    }
+    return "";
+}
+
+TEST(MusicSynthTest, ATunePlaysAndIsSilentSoonAfterItIsStopped) {
+    const std::string font = InstalledSoundfont();
+    if (font.empty()) GTEST_SKIP() << "no General MIDI soundfont installed";
+    sdl::MusicSynth synth;
+    synth.Start(44100, {{font, "test"}}, nullptr, true);
+    ASSERT_TRUE(synth.SoundfontLoaded());
+    std::vector<float> out(2 * 512);
+    auto render = [&](int buffers) {
+        float peak = 0;
+        for (int i = 0; i < buffers; ++i) {
+            std::fill(out.begin(), out.end(), 0.0f);
+            synth.Render(out.data(), 512, 1.0f);
+            peak = std::max(peak, Peak(out));
+        }
+        return peak;
+    };
+    synth.Open(OneNote());
+    synth.WaitUntilPrepared();
+    synth.Play(1);
+    EXPECT_GT(render(20), 0.01f);  // a quarter of a second in: the note sounds
+    synth.Stop();
+    EXPECT_EQ(synth.FinishedPlays(), 1u);
+    render(8);                     // the fade: 60 ms
+    EXPECT_EQ(render(40), 0.0f);   // then nothing, reverb included
+    // Played again, from its start.
+    synth.Play(2);
+    EXPECT_GT(render(20), 0.01f);
+    synth.Shutdown();
+}
+
+// The media layer over SDL's dummy audio driver: a wave decoded once is kept, but a file that
+// has gone still fails its open with 275, as it did before it was kept.
+TEST(SdlMediaTest, AWaveFileRemovedWhileTheGameRunsIsMissingAgain) {
+    testing_support::TempDir dir;
+    // A short wave file written by hand: 100 frames of silence.
+    Bytes wav{'R', 'I', 'F', 'F'};
+    auto le32 = [&](uint32_t v) { Append(wav, {int(v & 255), int((v >> 8) & 255), int((v >> 16) & 255), int(v >> 24)}); };
+    auto le16 = [&](int v) { Append(wav, {v & 255, v >> 8}); };
+    le32(36 + 200);
+    Append(wav, {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    le32(16);
+    le16(1);
+    le16(1);
+    le32(22050);
+    le32(44100);
+    le16(2);
+    le16(16);
+    Append(wav, {'d', 'a', 't', 'a'});
+    le32(200);
+    wav.resize(wav.size() + 200, 0);
+    testing_support::WriteFile(dir / "Pon.wav", std::string(wav.begin(), wav.end()));
+
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    sdl::SdlMedia media;
+    media.Start(false);
+    if (!media.Audible()) GTEST_SKIP() << "SDL's dummy audio driver would not open";
+    const std::string open = "open waveaudio!" + dir.path() + "/PON.WAV alias Comm";
+    EXPECT_EQ(media.Command(open), 0);
+    EXPECT_EQ(media.Command("play Comm wait"), 0);
+    EXPECT_EQ(media.Command("close Comm "), 0);
+    EXPECT_EQ(media.Command(open), 0);  // kept: no decoding, the file is only looked at
+    EXPECT_EQ(media.Command("close Comm "), 0);
+    std::remove((dir / "Pon.wav").c_str());
+    EXPECT_EQ(media.Command(open), 275);
+    testing_support::WriteFile(dir / "pon.wav", "not a wave");  // back, but broken
+    EXPECT_EQ(media.Command(open), 296);
+    media.Shutdown();
+}
+
+}  // namespace
