@@ -52,8 +52,9 @@ field() { dpkg-deb -f "$DEB" "$1"; }
 [ "$(field Version)" = "$VERSION" ] || fail "the package's version is '$(field Version)', the project's $VERSION"
 [ "$(field Section)" = games ] || fail "the section is '$(field Section)'"
 depends=$(field Depends)
-for dep in 'libsdl2-2.0-0 ' 'libsdl2-mixer-2.0-0 ' 'libsdl2-ttf-2.0-0 ' 'libfontconfig1 ' 'libpng16-16 ' \
-    'fonts-ipafont-gothic,' 'fonts-ipafont-mincho,' 'timgm6mb-soundfont | sf2-soundfont-gm,' 'sensible-utils,'; do
+for dep in 'libsdl2-2.0-0 ' 'libfluidsynth3 ' 'libsdl2-ttf-2.0-0 ' 'libfontconfig1 ' 'libpng16-16 ' \
+    'fonts-ipafont-gothic,' 'fonts-ipafont-mincho,' 'fluidr3mono-gm-soundfont | sf3-soundfont-gm | sf2-soundfont-gm,' \
+    'sensible-utils,'; do
     grep -qF -- "$dep" <<<"$depends, " || fail "Depends lacks '$dep': $depends"
 done
 # F1 opens the help page with the desktop's opener (xdg-open, else sensible-browser, which is in
