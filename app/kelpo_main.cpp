@@ -16,12 +16,15 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "media/data_files.h"
 #include "platform/platform.h"
 #include "platform/sdl/renderer_choice.h"
 #include "platform/sdl/sdl_backend.h"
+#include "game_settings.h"
 #include "save_directory.h"
+#include "settings_file.h"
 #include "shell/game_state.h"
 #include "shell/input.h"
 #include "shell/scene.h"
@@ -153,8 +156,10 @@ struct CommandLine {
     sdl::Options options;
 };
 
-CommandLine ParseCommandLine(int argc, char** argv) {
+// `settings`: what the player's settings file said; the command line overrides it.
+CommandLine ParseCommandLine(int argc, char** argv, const sdl::Options& settings) {
     CommandLine line;
+    line.options = settings;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         std::string value;
@@ -264,12 +269,28 @@ void SetSaveDirectory(bool explicitData) {
     ResolveDataFileName(name);  // the name the game will save under ("SAVEDATA.TXT")
     std::error_code ec;
     std::string here = std::filesystem::current_path(ec).string();
-    if (ec) here = ".";
+    if (ec) here.assign(1, '.');  // not = ".": GCC 12 warns falsely of an overlap there
     const bool writable = access(".", W_OK) == 0;
     const SaveDirectoryChoice choice =
         ChooseSaveDirectory(here, writable, explicitData, std::getenv("XDG_DATA_HOME"), HomeDirectory(), ResolvedFileName);
     if (!choice.note.empty()) std::fprintf(stderr, "%s\n", choice.note.c_str());
     G.SaveDirectory = choice.directory;
+}
+
+// The player's settings file, kept as read so that a change made in the game (fullscreen) is
+// written back into it with the player's other lines and comments as they were.
+std::string gSettingsPath;
+SettingsFile gSettings;
+
+void RememberSetting(const char* name, const char* value) {
+    if (gSettings.Get(name) == std::string(value)) return;
+    gSettings.Set(name, value);
+    const std::string error = WriteSettingsFile(gSettingsPath, gSettings);
+    static bool said = false;
+    if (!error.empty() && !said) {
+        std::fprintf(stderr, "kelpo: cannot keep the settings: %s\n", error.c_str());
+        said = true;
+    }
 }
 
 // With --record FILE, the desktop's request to end (the close button, SIGTERM) also writes the
@@ -296,7 +317,23 @@ void Quit() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CommandLine line = ParseCommandLine(argc, argv);
+    // The player's settings first (a line that cannot be used is said and skipped), then the
+    // command line over them.
+    sdl::Options settings;
+    gSettingsPath = SettingsPath(std::getenv("XDG_CONFIG_HOME"), HomeDirectory());
+    if (!gSettingsPath.empty()) {
+        std::vector<SettingsProblem> problems;
+        gSettings = ReadSettingsFile(gSettingsPath, problems);
+        ApplySettings(gSettings, settings, problems);
+        for (const SettingsProblem& p : problems) {
+            if (p.line > 0) std::fprintf(stderr, "kelpo: %s:%d: %s\n", gSettingsPath.c_str(), p.line, p.message.c_str());
+            else std::fprintf(stderr, "kelpo: %s: %s\n", gSettingsPath.c_str(), p.message.c_str());
+        }
+        settings.controllerMappings =
+            std::filesystem::path(gSettingsPath).parent_path().string() + "/gamecontrollerdb.txt";
+        settings.settingChanged = RememberSetting;
+    }
+    CommandLine line = ParseCommandLine(argc, argv, settings);
 
     // A recording or a soundfont named relative to where the player started us stays there, not
     // in the data directory we are about to move into.

@@ -53,7 +53,11 @@ inline SaveDirectoryChoice ChooseSaveDirectory(const std::string& dataDir, bool 
     namespace fs = std::filesystem;
     if (explicitData && dataWritable) return {};
     const std::string dir = UserSaveDirectory(xdgDataHome, home);
-    const std::string stays = dataWritable ? "; the saved game stays in " + dataDir : "";
+    std::string stays;
+    if (dataWritable) {
+        stays = "; the saved game stays in ";
+        stays += dataDir;
+    }
     if (dir.empty()) {
         if (dataWritable) return {"", "kelpo: there is no home directory to keep saved games in" + stays};
         return {"", "kelpo: the data directory " + dataDir +

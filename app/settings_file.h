@@ -56,11 +56,11 @@ public:
             const size_t eq = body.find('=');
             const std::string_view name = eq == std::string_view::npos ? body : Trim(body.substr(0, eq));
             if (eq == std::string_view::npos) {
-                problems.push_back({number, "expected 'name = value', found '" + std::string(body) + "'"});
+                problems.push_back({number, Quoted("expected 'name = value', found ", body)});
             } else if (name.empty()) {
                 problems.push_back({number, "a value without a name"});
             } else if (!IsName(name)) {
-                problems.push_back({number, "'" + std::string(name) + "' is not a setting's name"});
+                problems.push_back({number, Quoted("not a setting's name: ", name)});
             } else {
                 line.name = std::string(name);
                 line.value = std::string(Trim(body.substr(eq + 1)));
@@ -128,6 +128,15 @@ private:
         bool entry = false;
     };
 
+    // `what` followed by `text` in quotes. Built by appending: GCC 12 warns falsely of an
+    // overlapping copy in "'" + std::string(text).
+    static std::string Quoted(std::string_view what, std::string_view text) {
+        std::string out(what);
+        out += '\'';
+        out.append(text);
+        out += '\'';
+        return out;
+    }
     static std::string_view Trim(std::string_view s) {
         while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
         while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);

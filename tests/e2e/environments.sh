@@ -305,4 +305,18 @@ shot=$(ls "$WORK/pictures"/kelpo-*.png 2>/dev/null | head -1)
 grep -qF "kelpo: screenshot $shot" "$ERR" || { cat "$ERR" >&2; fail "$CASE: standard error does not say where the screenshot is"; }
 note "F12: $(basename "$shot") written"
 
+# The settings file: a moved key works in the real window, and F11's fullscreen is kept in the
+# file with the player's own lines as they were.
+mkdir -p "$WORK/config/kelpo"
+printf '# my keys\nkey.escape = Q\n' >"$WORK/config/kelpo/kelpo.conf"
+start settings "$WORK/data" SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$WORK/config"
+send key q      # Esc moved to Q: the title menu at once
+send key F11    # fullscreen, kept in the settings file
+sleep 0.5
+stop
+grep -q "^# my keys$" "$WORK/config/kelpo/kelpo.conf" || fail "$CASE: the player's comment was lost"
+grep -q "^key.escape = Q$" "$WORK/config/kelpo/kelpo.conf" || fail "$CASE: the player's key binding was lost"
+grep -q "^fullscreen = on$" "$WORK/config/kelpo/kelpo.conf" || { cat "$WORK/config/kelpo/kelpo.conf" >&2; fail "$CASE: F11's fullscreen was not kept"; }
+note "settings: a moved key and fullscreen kept"
+
 echo "environments: ok"

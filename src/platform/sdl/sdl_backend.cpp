@@ -171,6 +171,10 @@ bool SdlBackend::Open(const Options& options, std::string& error) {
     // The game reads keys, never text: no input method window.
     SDL_StopTextInput();
     media_.Start(options.mute, options.audio);
+    keys_ = options.keys;
+    controllerMappings_ = options.controllerMappings;
+    settingChanged_ = options.settingChanged;
+    if (options.fullscreen) ToggleFullscreen();
     const char* probe = SDL_getenv("KELPO_STARTUP_PROBE");
     startupProbe_ = probe && *probe;
     if (const char* log = SDL_getenv("KELPO_PRESENT_LOG"); log && *log) {
@@ -184,6 +188,18 @@ void SdlBackend::Run(const plat::ViewHandlers& handlers) {
     handlers_ = handlers;
     SDL_ShowWindow(window_);
     const Uint64 shownAt = SDL_GetTicks64();
+    // Controllers come after the window is up: looking for them must not hold up the title.
+    // SDL reads its own mapping database and SDL_GAMECONTROLLERCONFIG; the player's file is
+    // read on top. Controllers already plugged in arrive as SDL_CONTROLLERDEVICEADDED.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+        std::error_code ec;
+        if (!controllerMappings_.empty() && std::filesystem::is_regular_file(controllerMappings_, ec) &&
+            SDL_GameControllerAddMappingsFromFile(controllerMappings_.c_str()) < 0)
+            std::fprintf(stderr, "kelpo: cannot read the controller mappings %s: %s\n", controllerMappings_.c_str(),
+                         SDL_GetError());
+    } else {
+        std::fprintf(stderr, "kelpo: no game controllers: %s\n", SDL_GetError());
+    }
     for (;;) {
         ReapHelpViewers();
         if (wholeFrame_ || plat::ChangedOnWindow().Any()) Present();
@@ -264,6 +280,11 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
         return;
     case SDL_KEYDOWN: HandleKeyDown(event.key); return;
     case SDL_KEYUP: HandleKeyUp(event.key); return;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION: HandleController(event); return;
     case SDL_MOUSEMOTION: {
         int x = 0, y = 0;
         if (!firstPaintDone_ || !ToClient(event.motion.x, event.motion.y, x, y)) {
@@ -327,12 +348,14 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
 void SdlBackend::HandleKeyDown(const SDL_KeyboardEvent& event) {
     const SDL_Keysym& key = event.keysym;
     const bool alt = (key.mod & KMOD_ALT) != 0;
-    const bool ctrl = (key.mod & KMOD_CTRL) != 0;
     // Alt+Enter and F11 belong to the window: neither their key-down nor their key-up reaches
     // the game.
     if (key.sym == SDLK_F11 || (alt && (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER))) {
         swallowed_.insert(key.scancode);
-        if (!event.repeat) ToggleFullscreen();
+        if (!event.repeat) {
+            ToggleFullscreen();
+            if (settingChanged_) settingChanged_("fullscreen", fullscreen_ ? "on" : "off");
+        }
         return;
     }
     if (!firstPaintDone_) return;
@@ -345,14 +368,45 @@ void SdlBackend::HandleKeyDown(const SDL_KeyboardEvent& event) {
         else TakeScreenshot();
         return;
     }
+    // The player's own keys stand for the game's (controls.h); a game key moved elsewhere no
+    // longer means it. The window's keys above are never moved.
+    SDL_Keysym bound = key;
+    bound.sym = keys_.Translate(key.sym);
+    if (bound.sym == SDLK_UNKNOWN) return;
+    if (bound.sym != key.sym) bound.mod = key.mod & (KMOD_CTRL | KMOD_ALT);
+    DeliverGameKey(bound, true);
+}
+
+void SdlBackend::HandleKeyUp(const SDL_KeyboardEvent& event) {
+    if (swallowed_.erase(event.keysym.scancode)) return;
+    if (!firstPaintDone_) return;
+    SDL_Keysym bound = event.keysym;
+    bound.sym = keys_.Translate(event.keysym.sym);
+    if (bound.sym == SDLK_UNKNOWN) return;
+    DeliverGameKey(bound, false);
+}
+
+// A key as the game is to get it, from the keyboard (already translated through the player's
+// bindings) or from a controller: Esc and the Ctrl keys as commands, the rest as key-downs and
+// key-ups with their virtual-key codes.
+void SdlBackend::DeliverGameKey(const SDL_Keysym& key, bool down) {
+    if (!firstPaintDone_) return;
+    const bool alt = (key.mod & KMOD_ALT) != 0;
+    const bool ctrl = (key.mod & KMOD_CTRL) != 0;
     // The accelerator table: these keys arrive as commands and never as key-downs. Like the
     // platform's accelerators they fire again on auto-repeat.
     if (key.sym == SDLK_ESCAPE) {
-        DeliverCommand(plat::cmd::Escape);
+        if (down) DeliverCommand(plat::cmd::Escape);
         return;
     }
     const int vk = VirtualKey(key);
     if (vk == 0) return;
+    if (!down) {
+        BeforeDelivery();
+        recorder_.KeyUp(ticks_, vk);
+        if (handlers_.keyUp) handlers_.keyUp(vk);
+        return;
+    }
     if (ctrl && !alt) {
         if (const int id = CtrlCommand(vk)) {
             DeliverCommand(id);
@@ -364,14 +418,40 @@ void SdlBackend::HandleKeyDown(const SDL_KeyboardEvent& event) {
     if (handlers_.keyDown) handlers_.keyDown(vk);
 }
 
-void SdlBackend::HandleKeyUp(const SDL_KeyboardEvent& event) {
-    if (swallowed_.erase(event.keysym.scancode)) return;
-    if (!firstPaintDone_) return;
-    const int vk = VirtualKey(event.keysym);
-    if (vk == 0) return;
-    BeforeDelivery();
-    recorder_.KeyUp(ticks_, vk);
-    if (handlers_.keyUp) handlers_.keyUp(vk);
+// Game controllers: plugged in and out while the game runs, any number at once. Their D-pad,
+// stick and buttons become the game's keys (controls.h) and go the keyboard's way from there,
+// so the recording and the game see arrows, Space and Esc.
+void SdlBackend::HandleController(const SDL_Event& event) {
+    std::vector<ControllerKeys::Change> changes;
+    switch (event.type) {
+    case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which)) {
+            const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+            if (controllers_.count(id)) SDL_GameControllerClose(pad);  // SDL reports some pads twice
+            else controllers_[id] = pad;
+        }
+        return;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        if (auto it = controllers_.find(event.cdevice.which); it != controllers_.end()) {
+            SDL_GameControllerClose(it->second);
+            controllers_.erase(it);
+        }
+        controllerKeys_.Removed(event.cdevice.which, changes);
+        break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        controllerKeys_.Button(event.cbutton.which, event.cbutton.button, event.type == SDL_CONTROLLERBUTTONDOWN, changes);
+        break;
+    case SDL_CONTROLLERAXISMOTION:
+        controllerKeys_.Axis(event.caxis.which, event.caxis.axis, event.caxis.value, changes);
+        break;
+    default: return;
+    }
+    for (const ControllerKeys::Change& c : changes) {
+        SDL_Keysym key{};
+        key.sym = c.key;
+        DeliverGameKey(key, c.down);
+    }
 }
 
 // ---- The picture on the screen -------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include <sys/types.h>
 
 #include "platform/platform.h"
+#include "platform/sdl/controls.h"
 #include "platform/sdl/presenter.h"
 #include "platform/sdl/recorder.h"
 #include "platform/sdl/sdl_media.h"
@@ -36,6 +38,14 @@ struct Options {
     std::string recordPath;   // empty: no recording
     bool autoPause = true;    // losing the focus in play opens the pause menu
     std::string renderer;     // empty: chosen by renderer_choice.h; else an SDL render driver's name
+    bool fullscreen = false;  // start in desktop fullscreen
+    KeyBindings keys;         // the player's keys for the game's keys (controls.h)
+    // A file of game-controller mappings in SDL's format, read besides SDL's own database and
+    // SDL_GAMECONTROLLERCONFIG when it is there; empty: none.
+    std::string controllerMappings;
+    // Told when the player changes a setting in the game (fullscreen), to keep it for the next
+    // run; not set: changes are not kept.
+    void (*settingChanged)(const char* name, const char* value) = nullptr;
 };
 
 class SdlBackend : public plat::Backend {
@@ -73,6 +83,8 @@ private:
     void HandleWindowEvent(const SDL_WindowEvent& event);
     void HandleKeyDown(const SDL_KeyboardEvent& event);
     void HandleKeyUp(const SDL_KeyboardEvent& event);
+    void HandleController(const SDL_Event& event);
+    void DeliverGameKey(const SDL_Keysym& key, bool down);
     bool ToClient(int windowX, int windowY, int& x, int& y) const;
     void DeliverFirstPaint();
     void DeliverPaint();
@@ -101,6 +113,11 @@ private:
     bool autoPause_ = true;
     int scale_ = 1;                 // the window's size is the client area times this
     std::set<SDL_Scancode> swallowed_; // keys whose key-up stays with the window (F11, Alt+Enter)
+    KeyBindings keys_;
+    ControllerKeys controllerKeys_;
+    std::map<SDL_JoystickID, SDL_GameController*> controllers_;
+    std::string controllerMappings_;
+    void (*settingChanged_)(const char* name, const char* value) = nullptr;
     int lastMouseX_ = -1, lastMouseY_ = -1;
     plat::LocalTimeValue clock_{};  // the local time as of the event being handled
     bool clockRecorded_ = false;
