@@ -4,6 +4,7 @@
 // title as 80 raw code-page-932 bytes, and separators that nothing looks at.
 #include "customers/day_data.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -39,7 +40,7 @@ int32_t ParseField(const unsigned char* at) {
 void LoadDayData(int day) {
     char name[DataFileNameSize];
     std::snprintf(name, sizeof name, "Dat%d.dat", day);  // Dat10.dat, never Dat010.dat
-    std::FILE* file = OpenDataFile(name, "rb");          // a missing file does not come back
+    std::FILE* file = OpenDataFile(name, "rb", MaxDayFileBytes);  // a missing file does not come back
 
     // A file shorter than 266 bytes reads as if it went on with blanks: the missing numbers
     // become 0 and the missing part of the title is empty, never whatever memory held.

@@ -17,6 +17,11 @@ struct DayDataRecord {
 };
 extern DayDataRecord DayData;
 
-// Reads "Dat<day>.dat" into DayData. Called only by StartDay. A file that cannot be opened, or
-// gives no byte at all, ends the program with its message.
+// Only the first 266 bytes of a day file are ever read; one of more than 64 KiB can only be a
+// broken file.
+constexpr int64_t MaxDayFileBytes = 64 * 1024;
+
+// Reads "Dat<day>.dat" into DayData. Called only by StartDay. A file that cannot be opened or is
+// not a regular file ("FileOpenError[%s]"), and one that gives no byte at all or is larger than
+// 64 KiB ("FileReadError[%s]"), ends the program with its message.
 void LoadDayData(int day);

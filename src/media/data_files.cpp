@@ -1,6 +1,7 @@
 // Data-file names and text files (see data_files.h).
 #include "media/data_files.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -83,9 +84,12 @@ void ResolveDataFileName(char* name) {
     (void)kTableFilled;
     if (NamesPrepared == 1) {
         NamesPrepared = 0;
-        if (std::FILE* probe = std::fopen(plat::FindFileCaseless("Kelpo001.klp").c_str(), "r")) {
+        // Only a regular file counts: nothing is read from it, but a FIFO under this name would
+        // hold the open up for ever, and a directory is not the marker file.
+        const plat::ReadableFile probe = plat::OpenForReading(plat::FindFileCaseless("Kelpo001.klp"), INT64_MAX);
+        if (probe.file) {
             NumberedMode = 1;
-            std::fclose(probe);
+            std::fclose(probe.file);
         }
         for (DataFileRow& row : DataFileTable) UpperCase(row.logicalName);
     }
@@ -103,16 +107,21 @@ void ResolveDataFileName(char* name) {
     }
 }
 
-std::FILE* OpenDataFile(const char* logicalName, const char* mode) {
+std::FILE* OpenDataFile(const char* logicalName, const char* mode, int64_t maxBytes) {
+    (void)mode;  // "r" and "rb" read the same bytes here
     char name[DataFileNameSize * 2];
     CopyName(name, sizeof name, logicalName);
     ResolveDataFileName(name);
-    std::FILE* file = std::fopen(plat::FindFileCaseless(ResolvedFileName).c_str(), mode);
-    if (!file) {
+    const plat::ReadableFile opened = plat::OpenForReading(plat::FindFileCaseless(ResolvedFileName), maxBytes);
+    if (opened.refusal == plat::ReadRefusal::TooLarge) {
+        plat::ShowMessage("FileReadError[" + std::string(ResolvedFileName) + "]");
+        FatalShutdown();
+    }
+    if (!opened.file) {
         plat::ShowMessage("FileOpenError[" + std::string(ResolvedFileName) + "]");
         FatalShutdown();
     }
-    return file;
+    return opened.file;
 }
 
 bool ReadLine(std::FILE* file, char* buffer, int limit) {
@@ -140,7 +149,7 @@ bool ReadLine(std::FILE* file, char* buffer, int limit) {
 }
 
 void ReadTextLines(const char* logicalName, int lineLimit) {
-    std::FILE* file = OpenDataFile(logicalName, "r");
+    std::FILE* file = OpenDataFile(logicalName, "r", MaxTextFileBytes);
     std::memset(TextLines, 0, sizeof TextLines);
     // The rows are 100 bytes: a larger limit could not be stored, so it is held to the row size.
     const int limit = lineLimit > TextLineSize ? TextLineSize : lineLimit;

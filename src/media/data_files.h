@@ -4,6 +4,7 @@
 // "Kelpo001.klp".
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 
 constexpr int DataFileRows = 100;
@@ -31,10 +32,17 @@ void ResetDataFiles();
 // ResolvedFileName. The first call also tests once for "Kelpo001.klp" and upper-cases the table.
 void ResolveDataFileName(char* name);
 
-// Resolves `logicalName` and opens it relative to the working directory with the standard file
-// mode `mode` ("r", "rb", "w"). On failure shows "FileOpenError[%s]" with the resolved name and
-// ends the program through FatalShutdown: it never returns a failed file.
-std::FILE* OpenDataFile(const char* logicalName, const char* mode);
+// The largest text file ReadTextLines takes. Its rows keep at most 250 lines of 99 bytes; a
+// story or an ending longer than a megabyte can only be a broken file.
+constexpr int64_t MaxTextFileBytes = int64_t(1) << 20;
+
+// Resolves `logicalName` and opens it for reading relative to the working directory, with the
+// standard file mode `mode` ("r" for text, "rb" for binary, which read alike on this system; the
+// save is written by SaveGame on its own). A file that cannot be opened, or is not a regular file,
+// shows "FileOpenError[%s]" with the resolved name; one larger than `maxBytes` (the caller's limit
+// for its kind of file) shows "FileReadError[%s]". Either ends the program through FatalShutdown:
+// it never returns a failed file.
+std::FILE* OpenDataFile(const char* logicalName, const char* mode, int64_t maxBytes);
 
 // Reads a text line the way the standard line reader does in text mode: at most limit - 1 bytes,
 // or through the next line end, which is kept (a CR LF pair arrives as one LF); a zero is added.

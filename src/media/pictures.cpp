@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <algorithm>
+#include <new>
 #include <string>
 
 #include "media/data_files.h"
@@ -34,8 +35,6 @@ constexpr int NoKey = 999;
 constexpr size_t FileHeaderSize = 14;
 constexpr uint32_t InfoHeaderSize = 40;
 constexpr uint32_t CoreHeaderSize = 12;
-// Nothing the game draws comes near this; a larger side can only be a broken file.
-constexpr int64_t MaxPictureSide = 16384;
 
 uint16_t U16(const std::vector<uint8_t>& b, size_t at) { return uint16_t(b[at] | (b[at + 1] << 8)); }
 uint32_t U32(const std::vector<uint8_t>& b, size_t at) {
@@ -139,9 +138,15 @@ ReadResult ReadPictureFile(std::FILE* f, PictureSlot& s) {
     uint8_t header[FileHeaderSize];
     const size_t got = std::fread(header, 1, FileHeaderSize, f);
     if (std::ferror(f)) return ReadResult::FileError;
-    if (got != FileHeaderSize || size_t(length) < FileHeaderSize || header[0] != 'B' || header[1] != 'M')
+    if (got != FileHeaderSize || size_t(length) < FileHeaderSize || length > MaxPictureFileBytes || header[0] != 'B' ||
+        header[1] != 'M')
         return ReadResult::NotAPicture;
-    std::vector<uint8_t> bytes(size_t(length) - FileHeaderSize, 0);
+    std::vector<uint8_t> bytes;
+    try {
+        bytes.assign(size_t(length) - FileHeaderSize, 0);
+    } catch (const std::bad_alloc&) {
+        return ReadResult::FileError;  // no room for it: the read fails as the file layer's would
+    }
     const size_t rest = std::fread(bytes.data(), 1, bytes.size(), f);
     if (std::ferror(f)) return ReadResult::FileError;
     if (rest != bytes.size()) return ReadResult::NotAPicture;
@@ -238,8 +243,15 @@ void LoadPictureFile(const char* name, int slot) {
     SetBusyCursor(true);
     PictureSlot& s = PictureSlots[slot];
     EmptySlot(s);
-    // The game upper-cases its names; the files keep their own spelling on disk.
-    std::FILE* f = std::fopen(plat::FindFileCaseless(name).c_str(), "rb");
+    // The game upper-cases its names; the files keep their own spelling on disk. A file too
+    // large to be a picture is not read at all and ends as one that is no picture.
+    const plat::ReadableFile opened = plat::OpenForReading(plat::FindFileCaseless(name), MaxPictureFileBytes);
+    if (opened.refusal == plat::ReadRefusal::TooLarge) {
+        plat::ShowMessage("Dib Initialize Error");
+        SetBusyCursor(false);
+        return;
+    }
+    std::FILE* f = opened.file;
     if (!f) {
         const std::string message = std::string("FileOpenError[") + name + "]";
         plat::ShowMessage(message);

@@ -39,8 +39,16 @@ extern char PictureFiles[PictureEntries][16];
 // from disk first when it is not the set loaded now, and realises its palette.
 void LoadSheet(plat::Surface& surface, int key);
 
+// Nothing the game draws comes near this; a larger side can only be a broken file.
+constexpr int64_t MaxPictureSide = 16384;
+// The largest file such a picture can make: the file and information headers, a full colour
+// table and rows of 32-bit pixels. A longer file is refused before it is read.
+constexpr int64_t MaxPictureFileBytes = 14 + 40 + 256 * 4 + MaxPictureSide * MaxPictureSide * 4;
+
 // Reads the (resolved) bitmap file `name` into picture slot `slot`; failures show their message
-// and leave the slot empty.
+// and leave the slot empty. A file that cannot be opened or is not a regular file shows
+// "FileOpenError[%s]"; one larger than the largest picture the painter takes (16384 pixels a
+// side) is not read and shows "Dib Initialize Error".
 void LoadPictureFile(const char* name, int slot);
 
 // Makes `slot` the CurrentSlot and realises its palette. On this port's true-colour surfaces

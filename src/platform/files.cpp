@@ -1,6 +1,9 @@
-// Case-blind lookup of data files. The game upper-cases every name it asks for ("STORY.TXT")
-// because its home file system ignores case; here the data directory keeps its files under
-// their mixed-case names, so the last path component is matched without regard to ASCII case.
+// The platform's file layer: case-blind lookup of data files, the one way every reader opens
+// them, and the save's replacement that a crash cannot tear.
+//
+// The game upper-cases every name it asks for ("STORY.TXT") because its home file system ignores
+// case; here the data directory keeps its files under their mixed-case names, so the last path
+// component is matched without regard to ASCII case.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,6 +47,38 @@ std::string FindFileCaseless(const std::string& path) {
     }
     if (found.empty()) return path;
     return (p.parent_path().empty() ? fs::path(found) : p.parent_path() / found).string();
+}
+
+ReadableFile OpenForReading(const std::string& path, int64_t maxBytes) {
+    ReadableFile r;
+    // A look at the name first, so that nothing but a regular file is ever opened: opening a
+    // device can do things of its own (a tape rewinds, a terminal becomes ours).
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return r;
+    if (!S_ISREG(st.st_mode)) {
+        r.refusal = ReadRefusal::NotRegular;
+        return r;
+    }
+    // The name may have been given to something else since: the open does not wait whatever it
+    // finds (O_NONBLOCK), and what was opened is looked at again.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return r;
+    auto refuse = [&](ReadRefusal why) {
+        ::close(fd);
+        r.refusal = why;
+        return r;
+    };
+    if (::fstat(fd, &st) != 0) return refuse(ReadRefusal::CannotOpen);
+    if (!S_ISREG(st.st_mode)) return refuse(ReadRefusal::NotRegular);
+    if (st.st_size > maxBytes) return refuse(ReadRefusal::TooLarge);
+    // Reads of what is now known to be a regular file block as usual.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return refuse(ReadRefusal::CannotOpen);
+    r.file = ::fdopen(fd, "rb");
+    if (!r.file) return refuse(ReadRefusal::CannotOpen);
+    r.refusal = ReadRefusal::None;
+    r.size = int64_t(st.st_size);
+    return r;
 }
 
 long ReplaceFileFailAfterBytes = -1;

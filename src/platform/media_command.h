@@ -1,7 +1,7 @@
 // The media command strings the game sends ("open waveaudio!PATH alias NAME", "play NAME wait",
 // "seek NAME to 0", "close NAME ", "close all"), taken apart into their fields. Pure text work,
 // no sound: the SDL backend's player carries the parsed command out, and the headless backend can
-// check the same fields.
+// check the same fields. Both also check the file of an open here (CheckMediaFile), the same way.
 //
 // Who calls it: a backend's MediaCommand, once per command the game sends.
 //
@@ -11,6 +11,7 @@
 // one word after it; so no directory name can change what a command does.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,10 @@ constexpr int FileNotFound = 275;     // the file of an open is not there
 constexpr int DuplicateAlias = 289;   // an open under an alias that is already open
 constexpr int BadFile = 296;          // the file is there but cannot be read as a sound or tune
 }  // namespace media
+
+// The largest sound or tune file an open takes: six minutes of CD sound. No effect or tune of
+// the game comes near it; a larger file is refused before anything reads it.
+constexpr int64_t MaxSoundFileBytes = int64_t(64) << 20;
 
 enum class MediaVerb { Open, Seek, Play, Close };
 
@@ -51,5 +56,11 @@ struct ParsedMediaCommand {
 // words do not count (the game sends "close Comm " with a trailing blank). Verbs and keywords
 // ("alias", "to", "wait", "all") are matched without regard to case.
 ParsedMediaCommand ParseMediaCommand(std::string_view command);
+
+// The file of an open command (already matched without regard to case), as both backends check
+// it before anything loads it: media::FileNotFound when it cannot be opened or is not a regular
+// file (a loader would wait for ever on a FIFO), media::BadFile when it is larger than
+// MaxSoundFileBytes, else media::Ok.
+int CheckMediaFile(const std::string& path);
 
 }  // namespace plat

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -115,6 +116,28 @@ void NoteWindowChanged(int x, int y, int w, int h);
 // last component without regard to ASCII case, else `path` unchanged (so the open fails as it
 // should). Only the last component is matched; the directory must be spelled exactly.
 std::string FindFileCaseless(const std::string& path);
+
+// Why OpenForReading gave no file.
+enum class ReadRefusal {
+    None,        // the file is open
+    CannotOpen,  // not there, or not ours to read
+    NotRegular,  // a FIFO, a socket, a directory or a device: nothing a reader can take in
+    TooLarge,    // larger than the reader's limit: no file of its kind comes near that size
+};
+
+struct ReadableFile {
+    std::FILE* file = nullptr;  // open for reading at its start, reads block as usual; the caller closes it
+    ReadRefusal refusal = ReadRefusal::CannotOpen;
+    int64_t size = 0;           // the file's length when it was opened
+};
+
+// Opens `path` for reading. Every reader of the game's files (pictures, day files, texts, the
+// save, the test for the numbered directory, sounds) comes here, so that no file in the data
+// directory can hold the game up or make it read without end: the open itself never waits (a
+// FIFO without a writer would wait for ever), anything but a regular file is refused before
+// anything is read from it, and so is a file larger than `maxBytes`. Each reader then shows its
+// own message for a file it was refused.
+ReadableFile OpenForReading(const std::string& path, int64_t maxBytes);
 
 // Replaces the file at `path` with `bytes` so that it is always either the old file or the new
 // one, whole: the bytes go to a new file beside it ("<path>.new"), are flushed to the disk, and

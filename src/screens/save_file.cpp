@@ -64,7 +64,12 @@ void ReadSaveFile() {
     // Opened as OpenDataFile opens a data file, but in the save's own directory.
     char name[] = "SaveData.txt";
     ResolveDataFileName(name);
-    std::FILE* file = std::fopen(SaveFilePath().c_str(), "r");
+    const plat::ReadableFile opened = plat::OpenForReading(SaveFilePath(), MaxSaveFileBytes);
+    if (opened.refusal == plat::ReadRefusal::TooLarge) {
+        plat::ShowMessage("FileReadError");
+        return;
+    }
+    std::FILE* file = opened.file;
     if (!file) {
         plat::ShowMessage("FileOpenError[" + std::string(ResolvedFileName) + "]");
         FatalShutdown();

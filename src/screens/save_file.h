@@ -17,8 +17,14 @@ extern SavedGameRecord SavedGame;
 // Writes the saved game from the current one. Called by the pause menu's SAVE DATA item.
 void SaveGame();
 
+// The five lines are read from the first 1280 bytes at most; a save of more than 64 KiB is a
+// broken file, read as one whose lines are missing, so the game goes on and a new save can
+// replace it.
+constexpr int64_t MaxSaveFileBytes = 64 * 1024;
+
 // Reads the file into SavedGame (used by the pause menu's drawing and LoadGame). A file that
-// cannot be opened ends the program; a short one shows "FileReadError" and keeps what it read.
+// cannot be opened, or is not a regular file, ends the program; a short one shows
+// "FileReadError" and keeps what it read, and one larger than 64 KiB shows it without reading.
 void ReadSaveFile();
 
 // Restores the saved game and starts its day from the day card. The pause menu's LOAD DATA item.

@@ -5,6 +5,11 @@
 // on; pictures show their message and the sheet keeps the pixels it had; sounds say nothing, and
 // a missing one is tried once more after "close all". Nothing crashes and nothing ends the
 // program except the game's own end.
+//
+// Every kind of file is also replaced by what is no file (a FIFO, a socket, a directory, a
+// device), which is taken as a file that cannot be opened, and grown with a hole to one byte past
+// its reader's limit, which is taken as a broken file without a byte of it read; at the limit it
+// is read as ever.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,12 +25,15 @@
 #include "customers/day_data.h"
 #include "customers/guest.h"
 #include "customers/seating.h"
+#include "media/data_files.h"
 #include "media/pictures.h"
+#include "platform/media_command.h"
 #include "platform/platform.h"
 #include "screens/day.h"
 #include "screens/ending.h"
 #include "screens/game_over.h"
 #include "screens/melon.h"
+#include "screens/save_file.h"
 #include "shell/game_state.h"
 #include "shell/scene.h"
 #include "sim/simulation.h"
@@ -41,7 +49,11 @@ const std::string kData = KELPO_DATA_DIR;
 constexpr int kShopOpens = 69;  // 40 ticks of day card and 29 of the opening shutter
 constexpr int kStayingEffects = 12;
 
-enum class Damage { Intact, Missing, Empty, Half };
+enum class Damage { Intact, Missing, Empty, Half, Fifo, Socket, Directory, Device, OverLimit, AtLimit };
+
+bool NoFile(Damage d) { return d == Damage::Fifo || d == Damage::Socket || d == Damage::Directory || d == Damage::Device; }
+// Missing, or something there that is no file: either way the reader cannot open it.
+bool Unopenable(Damage d) { return d == Damage::Missing || NoFile(d); }
 
 // The parts of the game that read files, each with what follows it, so a test sees the game go on.
 enum class Moment {
@@ -91,6 +103,12 @@ const char* DamageName(Damage d) {
     case Damage::Missing: return "Missing";
     case Damage::Empty: return "Empty";
     case Damage::Half: return "Half";
+    case Damage::Fifo: return "Fifo";
+    case Damage::Socket: return "Socket";
+    case Damage::Directory: return "Directory";
+    case Damage::Device: return "Device";
+    case Damage::OverLimit: return "OverLimit";
+    case Damage::AtLimit: return "AtLimit";
     }
     return "";
 }
@@ -133,6 +151,16 @@ std::vector<Row> Rows() {
             rows.push_back(r);
         }
     };
+    // What is no file, and the reader's size limit, for every picture, text and the save, and for
+    // a day file and sounds of each kind. A picture at its limit (a gigabyte) is not read here.
+    auto addSpecial = [&](Row r) {
+        for (Damage d : {Damage::Fifo, Damage::Socket, Damage::Directory, Damage::Device, Damage::OverLimit,
+                         Damage::AtLimit}) {
+            if (d == Damage::AtLimit && r.kind == Kind::Picture) continue;
+            r.damage = d;
+            rows.push_back(r);
+        }
+    };
     struct Pic {
         const char* file;
         Moment moment;
@@ -146,15 +174,20 @@ std::vector<Row> Rows() {
         Row r = MakeRow(p.file, Kind::Picture, p.moment);
         r.whiteSheet = p.white;
         add(r, true);
+        addSpecial(r);
     }
-    add(MakeRow("Story.txt", Kind::Text, Moment::Story), false);
-    add(MakeRow("Ending1.txt", Kind::Text, Moment::Ending1), false);
-    add(MakeRow("Ending2.txt", Kind::Text, Moment::Ending2), false);
+    for (Row r : {MakeRow("Story.txt", Kind::Text, Moment::Story), MakeRow("Ending1.txt", Kind::Text, Moment::Ending1),
+                  MakeRow("Ending2.txt", Kind::Text, Moment::Ending2)}) {
+        add(r, false);
+        addSpecial(r);
+    }
     add(MakeRow("SaveData.txt", Kind::Save, Moment::Pause), true);
+    addSpecial(MakeRow("SaveData.txt", Kind::Save, Moment::Pause));
     for (int d = 1; d <= 31; ++d) {
         Row r = MakeRow("Dat" + std::to_string(d) + ".dat", Kind::Day, Moment::DayFile);
         r.day = d;
         add(r, false);
+        if (d == 1 || d == 31) addSpecial(r);
     }
     struct Snd {
         const char* file;
@@ -177,17 +210,42 @@ std::vector<Row> Rows() {
         Row r = MakeRow(s.file, Kind::Effect, s.moment);
         r.alias = s.alias;
         add(r, false);
+        if (r.file == "Pon.wav" || r.file == "Kan.wav") addSpecial(r);  // one that stays open, one that does not
     }
     const std::pair<const char*, Moment> tunes[] = {
         {"Kelpo1.mid", Moment::TitleToStory}, {"Kelpo2.mid", Moment::MelonMiss}, {"Kelpo3.mid", Moment::DayStart},
         {"Kelpo4.mid", Moment::Guest},        {"Kelpo5.mid", Moment::TitleToStory}, {"Kelpo6.mid", Moment::GameOver},
         {"Kelpo7.mid", Moment::MelonMiss},    {"Kelpo8.mid", Moment::Ending2},
     };
-    for (auto [file, moment] : tunes) add(MakeRow(file, Kind::Tune, moment), false);
+    for (auto [file, moment] : tunes) {
+        add(MakeRow(file, Kind::Tune, moment), false);
+        if (std::string(file) == "Kelpo3.mid") addSpecial(MakeRow(file, Kind::Tune, moment));
+    }
     for (Row& r : rows) {
         if (r.moment == Moment::Guest) r.day = GuestDay();
     }
     return rows;
+}
+
+// The largest file of each kind its reader takes.
+int64_t Limit(Kind kind) {
+    switch (kind) {
+    case Kind::Picture: return MaxPictureFileBytes;
+    case Kind::Text: return MaxTextFileBytes;
+    case Kind::Day: return MaxDayFileBytes;
+    case Kind::Save: return MaxSaveFileBytes;
+    case Kind::Effect:
+    case Kind::Tune: return plat::MaxSoundFileBytes;
+    }
+    return 0;
+}
+
+testing_support::SpecialFile SpecialKind(Damage d) {
+    using testing_support::SpecialFile;
+    return d == Damage::Fifo ? SpecialFile::Fifo
+           : d == Damage::Socket ? SpecialFile::Socket
+           : d == Damage::Directory ? SpecialFile::Directory
+                                    : SpecialFile::Device;
 }
 
 class BrokenFileTest : public ::testing::TestWithParam<Row> {
@@ -202,7 +260,14 @@ protected:
         if (r.damage == Damage::Missing) fs::remove(path);
         if (r.damage == Damage::Empty) fs::resize_file(path, 0);
         if (r.damage == Damage::Half) fs::resize_file(path, fs::file_size(path) / 2);
-        if (r.damage != Damage::Missing) damagedBytes = ReadFile(path);
+        if (NoFile(r.damage)) {
+            fs::remove(path);
+            ASSERT_TRUE(testing_support::MakeSpecialFile(path, SpecialKind(r.damage))) << path;
+        }
+        if (r.damage == Damage::OverLimit) fs::resize_file(path, Limit(r.kind) + 1);
+        if (r.damage == Damage::AtLimit) fs::resize_file(path, Limit(r.kind));
+        // Only the save's test looks at the bytes again (and a FIFO would never give them).
+        if (r.kind == Kind::Save && !Unopenable(r.damage)) damagedBytes = ReadFile(path);
         sim = std::make_unique<Simulation>(dir.path());
     }
 
@@ -490,9 +555,9 @@ TEST_P(BrokenFileTest, TheGameSaysWhatTheFileSaysAndGoesOnOrEndsAsItShould) {
     const std::string name = Upper(r.file);
     switch (r.kind) {
     case Kind::Picture: {
-        const std::string message = r.damage == Damage::Intact    ? ""
-                                    : r.damage == Damage::Missing ? "FileOpenError[" + name + "]"
-                                                                  : "Dib Initialize Error";
+        const std::string message = r.damage == Damage::Intact ? ""
+                                    : Unopenable(r.damage)     ? "FileOpenError[" + name + "]"
+                                                               : "Dib Initialize Error";
         ExpectGoesOn(message);
         ASSERT_FALSE(whiteAfter.empty());
         const bool same = r.whiteSheet ? whiteAfter == whiteBefore : blackAfter == blackBefore;
@@ -504,29 +569,34 @@ TEST_P(BrokenFileTest, TheGameSaysWhatTheFileSaysAndGoesOnOrEndsAsItShould) {
         break;
     }
     case Kind::Text:
-        if (r.damage == Damage::Missing) {
+        if (Unopenable(r.damage)) {
             ExpectFatal("FileOpenError[" + name + "]");
+        } else if (r.damage == Damage::OverLimit) {
+            ExpectFatal("FileReadError[" + name + "]");
         } else {
             ExpectGoesOn("");  // a short text only shows empty lines
         }
         break;
     case Kind::Day:
-        if (r.damage == Damage::Missing) {
+        if (Unopenable(r.damage)) {
             ExpectFatal("FileOpenError[" + name + "]");
-        } else if (r.damage == Damage::Empty) {
+        } else if (r.damage == Damage::Empty || r.damage == Damage::OverLimit) {
             ExpectFatal("FileReadError[" + name + "]");
         } else {
             ExpectGoesOn("");  // the missing half reads as blanks
         }
         break;
     case Kind::Save: {
-        if (r.damage == Damage::Missing) {
+        if (Unopenable(r.damage)) {
             ExpectFatal("FileOpenError[" + name + "]");
             break;
         }
         // Lines the file still has: a save of fewer than five shows "FileReadError" on every
-        // reading (the menu was drawn twice), and the game goes on.
-        const long lines = damagedBytes.empty() ? 0 : std::count(damagedBytes.begin(), damagedBytes.end() - 1, '\n') + 1;
+        // reading (the menu was drawn twice), and the game goes on. One past the limit is read
+        // as one without lines.
+        const long lines = damagedBytes.empty() || r.damage == Damage::OverLimit
+                               ? 0
+                               : std::count(damagedBytes.begin(), damagedBytes.end() - 1, '\n') + 1;
         ExpectGoesOn(lines < 5 ? "FileReadError" : "");
         if (lines < 5) {
             EXPECT_EQ(Count(" message FileReadError"), 2);
@@ -546,7 +616,7 @@ TEST_P(BrokenFileTest, TheGameSaysWhatTheFileSaysAndGoesOnOrEndsAsItShould) {
         } else {
             EXPECT_GE(Count(path + " alias "), 1) << "the moment it plays came";
         }
-        if (r.damage == Damage::Missing && r.file != "Jyu.wav") {
+        if (Unopenable(r.damage) && r.file != "Jyu.wav") {
             ExpectOneRetryPerFailure(path);
         } else {
             EXPECT_EQ(Count(" media close all"), 0) << "a file that is there is never retried";

@@ -1,7 +1,15 @@
 // Small helpers the tests share: a temporary directory that removes itself, and file writing.
 #pragma once
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <algorithm>
@@ -38,6 +46,52 @@ inline void WriteFile(const std::string& path, const std::string& bytes) {
 inline std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// What can stand where a reader expects a file and is none: a FIFO (which no one writes), a
+// socket (bound, with no one listening), a directory, and a device (a link to /dev/zero, which
+// reads without end: making a device node of one's own needs root).
+enum class SpecialFile { Fifo, Socket, Directory, Device };
+constexpr SpecialFile SpecialFiles[] = {SpecialFile::Fifo, SpecialFile::Socket, SpecialFile::Directory,
+                                        SpecialFile::Device};
+
+inline const char* SpecialFileName(SpecialFile kind) {
+    switch (kind) {
+    case SpecialFile::Fifo: return "Fifo";
+    case SpecialFile::Socket: return "Socket";
+    case SpecialFile::Directory: return "Directory";
+    case SpecialFile::Device: return "Device";
+    }
+    return "";
+}
+
+// Puts `kind` at `path`, which must not exist. False when the system would not make it.
+inline bool MakeSpecialFile(const std::string& path, SpecialFile kind) {
+    switch (kind) {
+    case SpecialFile::Fifo: return ::mkfifo(path.c_str(), 0644) == 0;
+    case SpecialFile::Socket: {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (path.size() >= sizeof address.sun_path) return false;
+        std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (fd < 0) return false;
+        const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+        ::close(fd);  // the socket's name stays in the directory
+        return bound;
+    }
+    case SpecialFile::Directory: return ::mkdir(path.c_str(), 0755) == 0;
+    case SpecialFile::Device: return ::symlink("/dev/zero", path.c_str()) == 0;
+    }
+    return false;
+}
+
+// A file of `size` bytes that takes no room on the disk: all of it one hole, read as zeros.
+inline bool MakeSparseFile(const std::string& path, int64_t size) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return false;
+    const bool sized = ::ftruncate(fd, off_t(size)) == 0;
+    return ::close(fd) == 0 && sized;
 }
 
 // Empty stand-ins for the game's 19 effects and 8 tunes: enough for the headless media layer,

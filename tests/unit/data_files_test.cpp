@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -45,6 +46,19 @@ TEST_F(DataFilesTest, NumberedNamesInADirectoryWithKelpo001) {
     EXPECT_EQ(NumberedMode, 1);
 }
 
+// Only a regular file marks the numbered directory; a FIFO under the name once held the first
+// resolution (and so the whole start) for ever.
+TEST_F(DataFilesTest, AMarkerThatIsNoRegularFileMarksNothing) {
+    for (testing_support::SpecialFile kind : testing_support::SpecialFiles) {
+        ResetDataFiles();
+        const std::string marker = dir / "Kelpo001.klp";
+        std::filesystem::remove_all(marker);
+        ASSERT_TRUE(testing_support::MakeSpecialFile(marker, kind));
+        EXPECT_EQ(Resolve("Story.txt"), "STORY.TXT") << testing_support::SpecialFileName(kind);
+        EXPECT_EQ(NumberedMode, 0) << testing_support::SpecialFileName(kind);
+    }
+}
+
 TEST_F(DataFilesTest, TheNumberedDirectoryIsRecognisedOnceAtTheFirstResolution) {
     EXPECT_EQ(Resolve("Story.txt"), "STORY.TXT");
     testing_support::WriteFile(dir / "Kelpo001.klp", "");
@@ -54,7 +68,7 @@ TEST_F(DataFilesTest, TheNumberedDirectoryIsRecognisedOnceAtTheFirstResolution) 
 TEST_F(DataFilesTest, AFailedOpenNamesTheResolvedFileAndEndsTheProgram) {
     bool ended = false;
     try {
-        OpenDataFile("Story.txt", "r");
+        OpenDataFile("Story.txt", "r", MaxTextFileBytes);
     } catch (const headless::ProcessExit& e) {
         ended = true;
         EXPECT_EQ(e.code, 0);
@@ -69,7 +83,7 @@ TEST_F(DataFilesTest, AFailedOpenNamesTheResolvedFileAndEndsTheProgram) {
 
 TEST_F(DataFilesTest, FilesAreFoundWithoutRegardToCase) {
     testing_support::WriteFile(dir / "Story.txt", "hello\n");
-    std::FILE* f = OpenDataFile("Story.txt", "r");
+    std::FILE* f = OpenDataFile("Story.txt", "r", MaxTextFileBytes);
     ASSERT_NE(f, nullptr);
     std::fclose(f);
 }

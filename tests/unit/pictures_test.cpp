@@ -430,11 +430,21 @@ TEST_F(PicturesTest, MissingFileNamesTheResolvedFile) {
 }
 
 // The file opens but cannot be read: the file layer's own message, without a name, and nothing
-// more (a directory under the picture's name is the way to get there on this system).
+// more. The process's own memory file is a regular file whose first bytes give a read error,
+// which is the way to get there on this system.
 TEST_F(PicturesTest, ReadErrorOfTheFileLayerShowsFileOpenError) {
-    fs::create_directory("Story.bmp");
+    fs::create_symlink("/proc/self/mem", "Story.bmp");
     LoadSheet(WhiteSheet, 4);
     EXPECT_EQ(Messages(), std::vector<std::string>{"FileOpenError"});
+    ExpectEmpty(PictureSlots[0]);
+}
+
+// A directory under the picture's name is no file to read: it is refused as one that cannot be
+// opened, with the name.
+TEST_F(PicturesTest, ADirectoryInPlaceOfThePictureCannotBeOpened) {
+    fs::create_directory("Story.bmp");
+    LoadSheet(WhiteSheet, 4);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"FileOpenError[STORY.BMP]"});
     ExpectEmpty(PictureSlots[0]);
 }
 

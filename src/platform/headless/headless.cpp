@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
-#include <system_error>
+
+#include "platform/media_command.h"
 
 namespace headless {
 namespace {
@@ -47,8 +47,9 @@ plat::LocalTimeValue HeadlessBackend::LocalTime() { return clock; }
 void HeadlessBackend::ReportScene(int scene) { Log("scene " + std::to_string(scene)); }
 
 // Media commands are logged as they are and checked just far enough for the game's own rules to
-// see the same results as on the real window: an open of a missing file gives 275, a command on
-// an alias that is not open gives 263, an alias opened twice 289.
+// see the same results as on the real window: an open of a missing file (or of one that is not a
+// regular file) gives 275, of one too large for a sound 296, a command on an alias that is not
+// open gives 263, an alias opened twice 289.
 int HeadlessBackend::MediaCommand(std::string_view command) {
     Log("media " + std::string(command));
     std::string_view rest = command;
@@ -60,8 +61,7 @@ int HeadlessBackend::MediaCommand(std::string_view command) {
         const std::string path(rest.substr(bang + 1, aliasAt - bang - 1));
         std::string_view aliasPart = rest.substr(aliasAt + 7);
         const std::string alias = Lower(Word(aliasPart));
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(plat::FindFileCaseless(path), ec)) return 275;
+        if (const int code = plat::CheckMediaFile(plat::FindFileCaseless(path)); code != 0) return code;
         if (aliases_.count(alias)) return 289;
         aliases_.insert(alias);
         return failingAliases.count(alias) ? 263 : 0;

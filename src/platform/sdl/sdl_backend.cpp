@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/media_command.h"
+
 extern char** environ;
 
 namespace sdl {
@@ -629,6 +631,15 @@ plat::LocalTimeValue SdlBackend::LocalTime() {
     return clock_;
 }
 
-int SdlBackend::MediaCommand(std::string_view command) { return media_.Command(command); }
+// The file of an open is checked here, as the headless backend checks it, before the player
+// loads it: a file too large for any sound is refused (296) instead of being read whole.
+int SdlBackend::MediaCommand(std::string_view command) {
+    const plat::ParsedMediaCommand parsed = plat::ParseMediaCommand(command);
+    if (parsed.error == plat::media::Ok && parsed.parts.verb == plat::MediaVerb::Open) {
+        const int code = plat::CheckMediaFile(plat::FindFileCaseless(parsed.parts.path));
+        if (code != plat::media::Ok) return code;
+    }
+    return media_.Command(command);
+}
 
 }  // namespace sdl
