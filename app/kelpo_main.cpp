@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -304,6 +305,22 @@ void CountedTick() {
     OnTick();
 }
 
+// A failure to allocate, wherever it happens, ends the game as its fatal file errors do: a
+// message box, then FatalShutdown; never an abort. Before the window is open there is no box to
+// show, and a line on standard error says it.
+[[noreturn]] void EndOutOfMemory() {
+    if (plat::CurrentBackend()) {
+        try {
+            plat::ShowMessage("Out of memory");
+            FatalShutdown();
+        } catch (...) {
+            // Not even the message could be shown: the line below is all there is.
+        }
+    }
+    std::fputs("kelpo: out of memory\n", stderr);
+    std::_Exit(1);
+}
+
 void Quit() {
     if (!gRecordPath.empty()) {
         if (std::FILE* f = std::fopen((gRecordPath + ".state").c_str(), "w")) {
@@ -316,7 +333,10 @@ void Quit() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+// The program's start, as main() runs it inside its guard against failed allocations.
+int RunGame(int argc, char** argv) {
     // The player's settings first (a line that cannot be used is said and skipped), then the
     // command line over them.
     sdl::Options settings;
@@ -377,4 +397,14 @@ int main(int argc, char** argv) {
     handlers.pausesOnFocusLoss = [] { return G.CurrentScene == ShopPlay; };
     handlers.quit = Quit;
     backend.Run(handlers);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return RunGame(argc, argv);
+    } catch (const std::bad_alloc&) {
+        EndOutOfMemory();
+    }
 }
