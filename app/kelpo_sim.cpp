@@ -1,11 +1,12 @@
 // kelpo-sim: the game's own code on the headless backend, as fast as it can run. See --help.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <map>
-#include <sstream>
+#include <new>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -39,8 +40,10 @@ const char kUsage[] =
     "                    T scene N | T help | T exit CODE\n"
     "  --help, --version\n"
     "\n"
-    "Exit status 0 when the run ended (ticks done, or the game ended itself); 2 for bad\n"
-    "arguments or an unreadable script.\n";
+    "Exit status 0 when the run ended (ticks done, or the game ended itself); 1 when a shot,\n"
+    "a state or the log could not be written whole, or memory ran out; 2 for bad arguments,\n"
+    "an unreadable script, a data directory that cannot be entered or a log that cannot be\n"
+    "opened.\n";
 
 int Fail(const std::string& what) {
     std::fprintf(stderr, "kelpo-sim: %s\n", what.c_str());
@@ -69,9 +72,33 @@ std::string Absolute(const std::string& path) {
     return ec ? path : p.string();
 }
 
-}  // namespace
+// Reads the whole script file. A directory is no script (it would read as an empty one), and a
+// read that fails part-way is not a shorter script. A pipe is taken: a script may come from
+// another program.
+bool ReadScript(const std::string& path, std::string& text, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = "the script " + path + " is a directory";
+        return false;
+    }
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        error = "cannot read the script " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    char buffer[65536];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
+    const bool failed = std::ferror(f) != 0;
+    const int readErrno = errno;
+    std::fclose(f);
+    if (failed) {
+        error = "cannot read the script " + path + ": " + std::strerror(readErrno);
+        return false;
+    }
+    return true;
+}
 
-int main(int argc, char** argv) {
+int RunSimulator(int argc, char** argv) {
     std::string dataDir, scriptPath, logPath;
     int ticks = 0, startDay = 0;
     std::multimap<int, std::string> shots, states;
@@ -118,18 +145,27 @@ int main(int argc, char** argv) {
     }
     std::vector<plat::ScriptEvent> script;
     if (!scriptPath.empty()) {
-        std::ifstream in(scriptPath, std::ios::binary);
-        if (!in) return Fail("cannot read the script " + scriptPath);
-        std::ostringstream text;
-        text << in.rdbuf();
-        std::string error;
-        if (!plat::ParseEventScript(text.str(), script, error)) return Fail(scriptPath + ": " + error);
+        std::string text, error;
+        if (!ReadScript(scriptPath, text, error)) return Fail(error);
+        if (!plat::ParseEventScript(text, script, error)) return Fail(scriptPath + ": " + error);
     }
-    if (!logPath.empty()) logPath = Absolute(logPath);
+    // The log goes to its file line by line as the game runs; nothing of it stays in memory.
+    std::FILE* logFile = nullptr;
+    if (!logPath.empty()) {
+        logPath = Absolute(logPath);
+        logFile = std::fopen(logPath.c_str(), "w");
+        if (!logFile) return Fail("cannot write the log " + logPath + ": " + std::strerror(errno));
+    }
 
     int status = 0;
     {
         Simulation sim(dataDir);
+        if (!sim.error().empty()) {
+            if (logFile) std::fclose(logFile);
+            return Fail(sim.error());
+        }
+        sim.backend().keepLog = false;
+        sim.backend().logFile = logFile;
         auto snapshot = [&](int t) {
             for (auto [it, end] = shots.equal_range(t); it != end; ++it) {
                 if (!plat::WritePng(it->second, plat::Window())) {
@@ -148,14 +184,25 @@ int main(int argc, char** argv) {
         };
         sim.Start(startDay);
         sim.Run(script, ticks, snapshot);
-        if (!logPath.empty()) {
-            std::ofstream out(logPath);
-            for (const std::string& line : sim.backend().log) out << line << '\n';
-            if (!out) {
+        sim.backend().logFile = nullptr;
+        if (logFile) {
+            const bool written = std::ferror(logFile) == 0;
+            if (std::fclose(logFile) != 0 || !written) {
                 std::fprintf(stderr, "kelpo-sim: cannot write %s\n", logPath.c_str());
                 status = 1;
             }
         }
     }
     return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return RunSimulator(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("kelpo-sim: out of memory\n", stderr);
+        return 1;
+    }
 }

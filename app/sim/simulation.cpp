@@ -1,8 +1,10 @@
 #include "sim/simulation.h"
 
 #include <filesystem>
+#include <new>
 #include <system_error>
 
+#include "platform/platform.h"
 #include "screens/day.h"
 #include "screens/game_over.h"
 #include "shell/input.h"
@@ -17,6 +19,10 @@ Simulation::Simulation(const std::string& dataDir) {
     plat::SetBackend(&backend_);
     ResetProgramState();
     std::filesystem::current_path(dataDir, ec);
+    if (ec) {
+        error_ = "cannot enter the data directory " + dataDir + ": " + ec.message();
+        exited_ = true;  // nothing may run in the wrong directory
+    }
     FrameCreationHook();
     ConstructView();
 }
@@ -32,7 +38,12 @@ Simulation::~Simulation() {
 template <class F> void Simulation::Guard(F&& f) {
     if (exited_) return;
     try {
-        f();
+        try {
+            f();
+        } catch (const std::bad_alloc&) {
+            plat::ShowMessage("Out of memory");
+            FatalShutdown();
+        }
     } catch (const headless::ProcessExit& e) {
         exited_ = true;
         exitCode_ = e.code;

@@ -14,6 +14,8 @@ class Simulation {
 public:
     // Installs the headless backend, puts the game back to its program-start state, makes
     // `dataDir` the working directory and constructs the view, as the program's start does.
+    // When the directory cannot be entered, error() says why and nothing runs: the game would
+    // otherwise read and write the files of whatever directory it happened to be in.
     explicit Simulation(const std::string& dataDir);
     // Puts the working directory and the backend back as they were.
     ~Simulation();
@@ -37,12 +39,17 @@ public:
     // are not delivered. Returns early when the game ends itself.
     void Run(const std::vector<plat::ScriptEvent>& script, int ticks, const std::function<void(int)>& after = {});
 
+    // Empty when the data directory is the working directory; else why it could not be made so.
+    const std::string& error() const { return error_; }
     int ticks() const { return ticks_; }
     bool exited() const { return exited_; }
     int exitCode() const { return exitCode_; }
     headless::HeadlessBackend& backend() { return backend_; }
 
 private:
+    // Runs game code: its end through ExitProcess ends the run. A failure to allocate in it ends
+    // the run the way the game ends on the real window: the message "Out of memory", then
+    // FatalShutdown.
     template <class F> void Guard(F&& f);
 
     headless::HeadlessBackend backend_;
@@ -51,4 +58,5 @@ private:
     int ticks_ = 0;
     bool exited_ = false;
     int exitCode_ = 0;
+    std::string error_;
 };

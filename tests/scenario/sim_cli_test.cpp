@@ -2,11 +2,15 @@
 // generated data directory.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
+#include "media/pictures.h"
 #include "test_support.h"
 
 namespace {
@@ -65,6 +69,80 @@ TEST(SimCli, BadArgumentsAndScriptsAreRefusedWithAMessage) {
     EXPECT_NE(err.find("line 2"), std::string::npos);
     EXPECT_EQ(RunSim("--shot nocolon", &err), 2);
     EXPECT_EQ(RunSim("--data " + out / "nowhere", &err), 2);
+}
+
+// What kelpo-sim refuses before it runs anything, each with exit 2 and a message that says why.
+TEST(SimCli, RefusesWhatItCannotRunWith) {
+    TempDir out;
+    testing_support::WriteFile(out / "file", "");
+    std::filesystem::create_directory(out / "scripts");
+    const std::string data = std::string(" --data ") + KELPO_DATA_DIR;
+    struct Case {
+        std::string args, says;
+    };
+    const Case cases[] = {
+        {"--script " + out / "scripts" + data, "the script " + out / "scripts" + " is a directory"},
+        {"--script " + out / "missing" + data, "cannot read the script"},
+        {"--data " + out / "file", "no data directory"},
+        {"--log " + out / "no-such-dir/log" + data, "cannot write the log " + out / "no-such-dir/log"},
+    };
+    for (const Case& c : cases) {
+        std::string err;
+        EXPECT_EQ(RunSim(c.args, &err), 2) << c.args;
+        EXPECT_NE(err.find(c.says), std::string::npos) << c.args << ": " << err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(out / "no-such-dir"));
+}
+
+// A data directory that exists but cannot be entered is refused: the simulator once ran on in
+// the directory it was started from, and a script's save wrote that directory's SaveData.txt.
+// Root enters every directory, so as root the simulator runs as the user nobody here.
+TEST(SimCli, ADataDirectoryThatCannotBeEnteredIsRefused) {
+    TempDir out;
+    ::chmod(out.path().c_str(), 0755);
+    const std::string locked = out / "locked";
+    std::filesystem::create_directory(locked);
+    ::chmod(locked.c_str(), 0);
+    const std::string as = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+    TempDir tmp;
+    const std::string cmd = as + KELPO_SIM + " --data " + locked + " --ticks 5 2>" + tmp / "err";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_NE(ReadFile(tmp / "err").find("cannot enter the data directory " + locked), std::string::npos)
+        << ReadFile(tmp / "err");
+}
+
+// A log that cannot be written whole (a full disk) is said once, with exit 1.
+TEST(SimCli, ALogThatCannotBeWrittenIsSaid) {
+    std::string err;
+    EXPECT_EQ(RunSim(std::string("--data ") + KELPO_DATA_DIR + " --ticks 200 --log /dev/full", &err), 1);
+    EXPECT_EQ(err, "kelpo-sim: cannot write /dev/full\n");
+}
+
+// A failure to allocate is never an abort. Here the title picture is as large as a picture may
+// be (a gigabyte, all of it a hole) and the simulator runs in half a gigabyte of address space:
+// the picture cannot be given its memory, which is a read failure of the file layer with its
+// message, and the title goes on. (AddressSanitizer cannot run in a limited address space.)
+TEST(SimCli, APictureThatCannotBeGivenMemoryIsAReadFailure) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
+#endif
+    TempDir data;
+    std::error_code ec;
+    std::filesystem::copy(KELPO_DATA_DIR, data.path(), std::filesystem::copy_options::recursive, ec);
+    ASSERT_FALSE(ec) << ec.message();
+    std::filesystem::resize_file(data / "Demo.bmp", MaxPictureFileBytes);
+    TempDir out;
+    const std::string cmd = "ulimit -v 524288; exec " + std::string(KELPO_SIM) + " --data " + data.path() +
+                            " --ticks 5 --log " + out / "log" + " 2>" + out / "err";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << ReadFile(out / "err");
+    const std::string log = ReadFile(out / "log");
+    EXPECT_NE(log.find("0 message FileOpenError\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("exit"), std::string::npos) << log;
+    EXPECT_NE(log.find("0 scene 1\n"), std::string::npos) << log;
 }
 
 TEST(SimCli, AGameThatEndsItselfIsANormalEnd) {

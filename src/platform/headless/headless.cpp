@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "platform/media_command.h"
 
@@ -26,7 +27,15 @@ std::string_view Word(std::string_view& s) {
 
 }  // namespace
 
-void HeadlessBackend::Log(const std::string& line) { log.push_back(std::to_string(ticks) + " " + line); }
+void HeadlessBackend::Log(const std::string& line) {
+    std::string text = std::to_string(ticks) + " " + line;
+    if (logFile) {
+        text.push_back('\n');
+        std::fwrite(text.data(), 1, text.size(), logFile);
+        text.pop_back();
+    }
+    if (keepLog) log.push_back(std::move(text));
+}
 
 void HeadlessBackend::SetTimer(int, int periodMs) { timerPeriod = periodMs; }
 void HeadlessBackend::KillTimer(int) { timerPeriod = 0; }

@@ -5,6 +5,7 @@
 // throwing ProcessExit, which the driver catches.
 #pragma once
 
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,8 +24,12 @@ public:
     // The tick count that log lines carry (the driver keeps it up to date).
     int ticks = 0;
     // One line per observable effect: "T media COMMAND", "T message TEXT", "T scene N",
-    // "T help", "T exit CODE". Message text is converted to UTF-8.
+    // "T help", "T exit CODE". Message text is converted to UTF-8. Each line is kept in `log`
+    // while keepLog is set (the tests read it), and written to logFile, with a line end, when
+    // there is one: kelpo-sim streams its log so and keeps nothing, however long it runs.
     std::vector<std::string> log;
+    bool keepLog = true;
+    std::FILE* logFile = nullptr;
     // The local time that LocalTime reports; set by the script's clock events.
     plat::LocalTimeValue clock{};
     // Timer 1 as the game last armed it; 0 when killed.
