@@ -84,7 +84,7 @@ TEST(OpenForReading, AFileLongerThanTheLimitIsRefusedBeforeAnyRead) {
         {int64_t(64) << 30, int64_t(1) << 30, false},  // 64 GiB, all of it a hole
     };
     for (const Case& c : cases) {
-        const std::string path = dir / ("f" + std::to_string(c.size));
+        const std::string path = dir / std::to_string(c.size);
         ASSERT_TRUE(testing_support::MakeSparseFile(path, c.size)) << c.size;
         const plat::ReadableFile r = plat::OpenForReading(path, c.limit);
         EXPECT_EQ(r.file != nullptr, c.opens) << c.size << " of " << c.limit;

@@ -14,10 +14,21 @@ bool Recorder::Open(const std::string& path, std::string& error) {
         error = std::strerror(errno);
         return false;
     }
+    path_ = path;
     return true;
 }
 
 void Recorder::Close() {
+    if (!file_) return;
+    std::FILE* file = file_;
+    file_ = nullptr;
+    if (std::fclose(file) != 0) Fail(errno);
+}
+
+// Says once that the recording could not be written, and stops it.
+void Recorder::Fail(int error) {
+    std::fprintf(stderr, "kelpo: cannot write the recording %s: %s; it stops here\n", path_.c_str(),
+                 std::strerror(error));
     if (file_) std::fclose(file_);
     file_ = nullptr;
 }
@@ -30,8 +41,7 @@ void Recorder::Clock(int ticks, const plat::LocalTimeValue& t) {
 
 void Recorder::Line(int ticks, const std::string& text) {
     if (!file_) return;
-    std::fprintf(file_, "%d %s\n", ticks, text.c_str());
-    std::fflush(file_);
+    if (std::fprintf(file_, "%d %s\n", ticks, text.c_str()) < 0 || std::fflush(file_) != 0) Fail(errno);
 }
 
 }  // namespace sdl

@@ -9,6 +9,10 @@
 // simulator makes it by itself); the clock is written at 0 and whenever the local minute has
 // changed. Each line is flushed at once, so a session ended by a signal keeps a whole file.
 //
+// A write that fails (a full disk, a file system gone read-only) is said at once, on standard
+// error, and the recording stops there: a recording with lines missing would replay to another
+// game, so it keeps what it had up to then and nothing more. The failure is said once.
+//
 // Who calls it: SdlBackend, just before it hands an event to the game; ExitProcess closes it.
 #pragma once
 
@@ -25,6 +29,7 @@ public:
 
     // Opens (truncates) the file; false with a reason in `error` when it cannot be written.
     bool Open(const std::string& path, std::string& error);
+    // True while lines are written: after Open, until Close or a failed write.
     bool Active() const { return file_ != nullptr; }
     void Close();
 
@@ -40,8 +45,10 @@ public:
 private:
     static std::string Xy(int x, int y) { return std::to_string(x) + " " + std::to_string(y); }
     void Line(int ticks, const std::string& text);
+    void Fail(int error);
 
     std::FILE* file_ = nullptr;
+    std::string path_;
 };
 
 }  // namespace sdl
