@@ -17,8 +17,13 @@
 #include "platform/headless/headless.h"
 #include "platform/media_command.h"
 #include "platform/platform.h"
+#include "screens/day.h"
+#include "screens/game_over.h"
 #include "screens/save_file.h"
 #include "shell/game_state.h"
+#include "shell/input.h"
+#include "shell/random.h"
+#include "shell/scene.h"
 #include "sim/simulation.h"
 #include "test_support.h"
 
@@ -76,12 +81,71 @@ template <class F> bool EndsProgram(F&& reader) {
 
 bool InTwoByteRange(int32_t v) { return v >= -9 && v <= 99; }
 
+// Every message shown is a missing picture's (the session's directory holds no pictures, so each
+// day start and each screen that paints one says so) or `also`. Any other message is the
+// reader's or the play's, which a test asks about on its own.
+std::string UnexpectedMessage(const headless::HeadlessBackend& backend, const std::string& also = "") {
+    for (const std::string& line : backend.log) {
+        const size_t at = line.find(" message ");
+        if (at == std::string::npos) continue;
+        const std::string text = line.substr(at + 9);
+        const bool picture = text.rfind("FileOpenError[", 0) == 0 && text.size() > 5 &&
+                             text.compare(text.size() - 5, 5, ".BMP]") == 0;
+        if (!picture && (also.empty() || text != also)) return text;
+    }
+    return {};
+}
+
+// The keys a byte stands for in the played days: one key-down or key-up a tick, of the keys the
+// shop and the screens after it answer to (arrows, space, Enter), or nothing.
+void SendKeyByte(uint8_t b) {
+    constexpr int Keys[8] = {0, plat::vk::Left, plat::vk::Right, plat::vk::Up, plat::vk::Down, plat::vk::Space,
+                             plat::vk::Return, 0};
+    const int key = Keys[b % 8];
+    if (key == 0) return;
+    if (b & 0x80) {
+        OnKeyUp(key);
+    } else {
+        OnKeyDown(key);
+    }
+}
+
+void ReleaseKeys() {
+    for (int key : {plat::vk::Left, plat::vk::Right, plat::vk::Up, plat::vk::Down, plat::vk::Space}) OnKeyUp(key);
+}
+
+// Plays on from a day card StartDay has just drawn: the card's end opens the shop at once (what
+// its 40th tick would do), then `ticks` ticks with one byte of `keys` after each, while there are
+// bytes. Every run starts from the same random sequence, so an input always plays the same way.
+void PlayFromDayCard(int ticks, const uint8_t* keys, size_t keyCount) {
+    if (G.CurrentScene == DayIntro) PrepareShop();
+    for (int t = 0; t < ticks; ++t) {
+        OnTick();
+        if (size_t(t) < keyCount) SendKeyByte(keys[t]);
+    }
+    ReleaseKeys();
+}
+
+// Puts the game back to a new game's score and strikes with the generator at its paint seed, so
+// that what one run leaves behind (a score grown over a million runs) never reaches the next.
+void NewGameState() {
+    ResetGame();
+    SeedRandom(10000);
+}
+
 }  // namespace
 
 Session::Session() : dir_(std::make_unique<testing_support::TempDir>()) {
     std::error_code ec;
     home_ = std::filesystem::current_path(ec).string();
     testing_support::MakeSoundFiles(dir_->path());
+    // A day file for every day, so that a saved day in the month and the day after a played one
+    // are there; the day file target writes its input over day 1's.
+    testing_support::DayFileSpec day;
+    day.customers = {0, 3, 7, 12};
+    for (int d = 1; d <= 31; ++d) {
+        testing_support::WriteFile(*dir_ / ("DAT" + std::to_string(d) + ".DAT"), testing_support::DayFileBytes(day));
+    }
     sim_ = std::make_unique<Simulation>(dir_->path());  // makes the directory the working one
     CreateSurfaces();
     Leave();
@@ -108,7 +172,9 @@ void Session::Leave() {
 
 // The day file: any bytes give a record whose arrivals stay inside their list and table, and
 // whose title is the file's 80 bytes (blanks past a short file's end); only an empty file ends
-// the program, with its read message. The title is then drawn as the day card draws it.
+// the program, with its read message. The title is then drawn as the day card draws it, and the
+// day is played for a while from what was read: StartDay reads the file again, the shop opens,
+// and the bytes after offset 265, which the reader never looks at, are the player's keys.
 std::string RunDayFile(Session& session, const uint8_t* data, size_t size) {
     const Run run(session);
     headless::HeadlessBackend& backend = Begin(session);
@@ -143,6 +209,20 @@ std::string RunDayFile(Session& session, const uint8_t* data, size_t size) {
     }
     plat::DrawText(BackgroundSurface, 0, 144, std::string_view(title, strnlen(title, 80)),
                    plat::Font{plat::Face::Mincho, 25, 400, false}, 0xFFFFFF);
+
+    constexpr size_t KeysAt = 266;
+    constexpr int DayTicks = 29 + 240;  // the opening shutter, then the shop
+    NewGameState();
+    backend.log.clear();
+    const bool endedInPlay = EndsProgram([&] {
+        StartDay(1);
+        if (G.CurrentScene != DayIntro) return;
+        PlayFromDayCard(DayTicks, size > KeysAt ? data + KeysAt : nullptr, size > KeysAt ? size - KeysAt : 0);
+    });
+    if (endedInPlay) return "playing the day ended the program";
+    if (G.CurrentScene == DayIntro || G.CurrentScene == ShutterOpen) return "the shop did not open";
+    if (G.CurrentScene < 0 || G.CurrentScene > 12) return "the scene is " + std::to_string(G.CurrentScene);
+    if (const std::string m = UnexpectedMessage(backend); !m.empty()) return "playing the day showed " + m;
     return {};
 }
 
@@ -178,7 +258,10 @@ std::string RunBitmap(Session& session, const uint8_t* data, size_t size) {
 
 // The save file: never ends the program once it opens; a file with five line ends is read
 // without a message, an empty one shows "FileReadError"; the stamp is at most 11 characters
-// without a line end. The pause menu's LOAD DATA line is then drawn from what was read.
+// without a line end. The pause menu's LOAD DATA line is then drawn from what was read, and the
+// save is loaded into the game as LOAD DATA loads it: a saved day of the month is started with
+// the saved score and strikes and played for a few ticks; any other day ends the program with
+// that day file's "FileOpenError[%s]".
 std::string RunSaveFile(Session& session, const uint8_t* data, size_t size) {
     const Run run(session);
     headless::HeadlessBackend& backend = Begin(session);
@@ -197,6 +280,85 @@ std::string RunSaveFile(Session& session, const uint8_t* data, size_t size) {
     const std::string line = "LOAD DATA [STAGE" + std::to_string(SavedGame.day) + " " + SavedGame.stamp + "]";
     plat::DrawText(plat::Window(), 256 - 5 * int(line.size()), 112, line,
                    plat::Font{plat::Face::Mincho, 20, 400, false}, 0xFFFFFF, 0x000000);
+
+    const SavedGameRecord saved = SavedGame;
+    NewGameState();
+    backend.log.clear();
+    const bool endedLoading = EndsProgram([] { LoadGame(); });
+    const std::string day = std::to_string(saved.day);
+    if (saved.day < 1 || saved.day > 31) {
+        const std::string want = "message FileOpenError[DAT" + day + ".DAT]";
+        if (!endedLoading) return "a save of day " + day + " was played";
+        if (backend.log.size() < 3 || backend.log[backend.log.size() - 3].find(want) == std::string::npos)
+            return "a save of day " + day + " did not end with " + want;
+        return {};
+    }
+    if (endedLoading) return "loading a save of day " + day + " ended the program";
+    if (G.CurrentDay != saved.day || G.Score != saved.score || G.UnhappyCount != saved.unhappy ||
+        G.UnhappyLimit != saved.limit)
+        return "the loaded game is not the saved one";
+    if (G.CurrentScene != DayIntro) return "the loaded day shows scene " + std::to_string(G.CurrentScene);
+    if (EndsProgram([] { PlayFromDayCard(29 + 60, nullptr, 0); })) return "playing the loaded day ended the program";
+    if (G.CurrentScene == DayIntro || G.CurrentScene == ShutterOpen) return "the shop did not open";
+    // LoadGame reads the save again: a short one says so again.
+    if (const std::string m = UnexpectedMessage(backend, readError ? "FileReadError" : ""); !m.empty())
+        return "loading and playing the saved day showed " + m;
+    return {};
+}
+
+// The save writer: any game in range (the numbers the reader gives back whole, a local time
+// of the calendar) is written as the five lines and reads back to the same values; a write that
+// fails part-way (as on a full disk, after as many bytes as the input says) ends the program
+// with "FileOpenError[%s]" and leaves the save that was there before as it was, byte for byte.
+//
+// The input: four 32-bit numbers (day, score, unhappy count and limit, each taken into
+// -1000000000 .. 1000000000), four bytes of the clock (month, day, hour, minute), and one byte
+// that makes the write fail after (byte - 1) % 64 bytes, or not at all when it is 0 or missing.
+std::string RunSaveWriter(Session& session, const uint8_t* data, size_t size) {
+    const Run run(session);
+    headless::HeadlessBackend& backend = Begin(session);
+    auto byte = [&](size_t i) { return i < size ? data[i] : uint8_t(0); };
+    auto number = [&](size_t at) {
+        const uint32_t u = uint32_t(byte(at)) | uint32_t(byte(at + 1)) << 8 | uint32_t(byte(at + 2)) << 16 |
+                           uint32_t(byte(at + 3)) << 24;
+        return int32_t(int64_t(int32_t(u)) % 1000000001);
+    };
+    G.CurrentDay = number(0);
+    G.Score = number(4);
+    G.UnhappyCount = number(8);
+    G.UnhappyLimit = number(12);
+    backend.clock = {2026, 1 + byte(16) % 12, 1 + byte(17) % 31, byte(18) % 24, byte(19) % 60};
+    const long failAfter = byte(20) == 0 ? -1 : long((byte(20) - 1) % 64);
+
+    const std::string previous = "7\n123500\n2\n5\n08/15 21:05\n";
+    testing_support::WriteFile(session.Path(SaveFileName), previous);
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%02d/%02d %02d:%02d", backend.clock.month, backend.clock.day,
+                  backend.clock.hour, backend.clock.minute);
+    const std::string expected = std::to_string(G.CurrentDay) + "\n" + std::to_string(G.Score) + "\n" +
+                                 std::to_string(G.UnhappyCount) + "\n" + std::to_string(G.UnhappyLimit) + "\n" +
+                                 stamp + "\n";
+    const int32_t day = G.CurrentDay, score = G.Score, unhappy = G.UnhappyCount, limit = G.UnhappyLimit;
+
+    plat::ReplaceFileFailAfterBytes = failAfter;
+    const bool ended = EndsProgram([] { SaveGame(); });
+    plat::ReplaceFileFailAfterBytes = -1;
+    const std::string onDisk = testing_support::ReadFile(session.Path(SaveFileName));
+    if (std::filesystem::exists(session.Path(std::string(SaveFileName) + ".new"))) return "a .new file was left";
+    if (failAfter >= 0 && size_t(failAfter) < expected.size()) {
+        if (!ended) return "a save that could not be written whole did not end the program";
+        if (!Logged(backend, "message FileOpenError[SAVEDATA.TXT]")) return "a failed save ended without its message";
+        if (onDisk != previous) return "a failed save changed the save that was there";
+        return {};
+    }
+    if (ended) return "a save that could be written ended the program";
+    if (onDisk != expected) return "the save holds '" + onDisk + "'";
+    SavedGame = SavedGameRecord{};
+    if (EndsProgram([] { ReadSaveFile(); })) return "reading the new save ended the program";
+    if (!backend.log.empty()) return "writing and reading the save showed " + backend.log.front();
+    if (SavedGame.day != day || SavedGame.score != score || SavedGame.unhappy != unhappy || SavedGame.limit != limit)
+        return "the save read back other numbers";
+    if (std::string(SavedGame.stamp) != stamp) return "the stamp read back as '" + std::string(SavedGame.stamp) + "'";
     return {};
 }
 
@@ -314,7 +476,7 @@ std::string RunMediaCommand(Session& session, const uint8_t* data, size_t size) 
         problem = CheckParsedCommand(command);
         if (!problem.empty()) break;
         const int code = backend.MediaCommand(command);
-        if (code != 0 && code != 261 && code != 263 && code != 274 && code != 275 && code != 289)
+        if (code != 0 && code != 261 && code != 263 && code != 274 && code != 275 && code != 289 && code != 296)
             problem = "the headless backend answered " + std::to_string(code);
     }
     backend.MediaCommand("close all");
@@ -323,9 +485,10 @@ std::string RunMediaCommand(Session& session, const uint8_t* data, size_t size) 
 }
 
 const Target Targets[TargetCount] = {
-    {"fuzz_day_file", RunDayFile},   {"fuzz_bitmap", RunBitmap},
-    {"fuzz_save_file", RunSaveFile}, {"fuzz_text_lines", RunTextLines},
-    {"fuzz_event_script", RunEventScript}, {"fuzz_media_command", RunMediaCommand},
+    {"fuzz_day_file", RunDayFile},         {"fuzz_bitmap", RunBitmap},
+    {"fuzz_save_file", RunSaveFile},       {"fuzz_save_writer", RunSaveWriter},
+    {"fuzz_text_lines", RunTextLines},     {"fuzz_event_script", RunEventScript},
+    {"fuzz_media_command", RunMediaCommand},
 };
 
 int RunFuzzInput(Entry entry, const uint8_t* data, size_t size) {

@@ -49,9 +49,10 @@ private:
 // else what went wrong. Crashes and out-of-bounds reads are the sanitizers' to report.
 using Entry = std::string (*)(Session& session, const uint8_t* data, size_t size);
 
-std::string RunDayFile(Session& session, const uint8_t* data, size_t size);    // LoadDayData
+std::string RunDayFile(Session& session, const uint8_t* data, size_t size);    // LoadDayData, then a day played
 std::string RunBitmap(Session& session, const uint8_t* data, size_t size);     // LoadPictureFile, LoadSheet
-std::string RunSaveFile(Session& session, const uint8_t* data, size_t size);   // ReadSaveFile
+std::string RunSaveFile(Session& session, const uint8_t* data, size_t size);   // ReadSaveFile, then LoadGame
+std::string RunSaveWriter(Session& session, const uint8_t* data, size_t size); // SaveGame, read back
 std::string RunTextLines(Session& session, const uint8_t* data, size_t size);  // ReadTextLines
 std::string RunEventScript(Session& session, const uint8_t* data, size_t size);  // plat::ParseEventScript
 // plat::ParseMediaCommand, and the headless backend's MediaCommand for each line of the input.
@@ -61,7 +62,7 @@ struct Target {
     const char* name;  // the fuzzer's name, and the folder of its inputs under tests/fixtures/fuzz
     Entry run;
 };
-constexpr int TargetCount = 6;
+constexpr int TargetCount = 7;
 extern const Target Targets[TargetCount];
 
 // The body of every fuzzer's LLVMFuzzerTestOneInput: one Session for the process, the entry, and
