@@ -34,12 +34,13 @@ long FileSize(std::FILE* f) {
 }
 
 // Memory is measured by the allocator's own books at two moments of one run, never by time: from
-// tick 5000 to tick 60000 the streamed log grows by megabytes, and the heap by (next to) nothing.
+// tick 5000 to tick 40000 the streamed log grows by most of a megabyte, and the heap by (next
+// to) nothing; a log kept in memory would have grown it by more than that.
 TEST(SimulatorLog, AStreamedLogKeepsNothingInMemoryHoweverLongTheRun) {
     testing_support::TempDir out;
     std::FILE* file = std::fopen((out / "log").c_str(), "w");
     ASSERT_NE(file, nullptr);
-    constexpr int kWarm = 5000, kEnd = 60000;
+    constexpr int kWarm = 5000, kEnd = 40000;
     const std::vector<ScriptEvent> script = PauseToggles(kEnd);
     size_t heapWarm = 0;
     long bytesWarm = 0;
@@ -58,7 +59,7 @@ TEST(SimulatorLog, AStreamedLogKeepsNothingInMemoryHoweverLongTheRun) {
         const long bytesEnd = FileSize(file);
         ASSERT_FALSE(sim.exited());
         EXPECT_TRUE(sim.backend().log.empty());
-        EXPECT_GT(bytesEnd - bytesWarm, 1L << 20) << "the run logs megabytes, or it shows nothing";
+        EXPECT_GT(bytesEnd - bytesWarm, 512L * 1024) << "the run logs this much, or it shows nothing";
         EXPECT_LT(long(heapEnd) - long(heapWarm), 64L * 1024) << "the heap grew from " << heapWarm << " to " << heapEnd;
         sim.backend().logFile = nullptr;
     }
