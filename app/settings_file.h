@@ -18,6 +18,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -25,6 +27,8 @@
 #include <string_view>
 #include <system_error>
 #include <vector>
+
+#include "platform/platform.h"
 
 struct SettingsProblem {
     int line = 0;         // 1-based line number in the file
@@ -173,40 +177,35 @@ inline std::string SettingsPath(const char* xdgConfigHome, const char* home) {
 
 // Reads the settings file at `path`. A missing file is an empty one; a file that cannot be read
 // (not a regular file, no permission, larger than any settings file) is reported as a problem on
-// line 0 and read as empty. The open does not wait: a FIFO in its place is no settings file.
+// line 0 and read as empty. It is opened as every file the program reads is (plat::OpenForReading):
+// the open does not wait, and a FIFO in its place is no settings file.
 inline SettingsFile ReadSettingsFile(const std::string& path, std::vector<SettingsProblem>& problems) {
-    constexpr off_t kLargest = 1 << 20;
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno != ENOENT && errno != ENOTDIR) problems.push_back({0, "cannot read it: " + std::string(std::strerror(errno))});
+    constexpr int64_t kLargest = 1 << 20;
+    const plat::ReadableFile opened = plat::OpenForReading(path, kLargest);
+    switch (opened.refusal) {
+    case plat::ReadRefusal::None: break;
+    case plat::ReadRefusal::CannotOpen:
+        if (opened.error != ENOENT && opened.error != ENOTDIR)
+            problems.push_back({0, "cannot read it: " + std::string(std::strerror(opened.error))});
         return {};
+    case plat::ReadRefusal::NotRegular: problems.push_back({0, "it is not a regular file"}); return {};
+    case plat::ReadRefusal::TooLarge: problems.push_back({0, "it is larger than a settings file can be"}); return {};
     }
-    struct stat st {};
     std::string text;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        problems.push_back({0, "it is not a regular file"});
-    } else if (st.st_size > kLargest) {
-        problems.push_back({0, "it is larger than a settings file can be"});
-    } else {
-        char buffer[4096];
-        for (;;) {
-            const ssize_t n = read(fd, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                problems.push_back({0, "cannot read it: " + std::string(std::strerror(errno))});
-                text.clear();
-                break;
-            }
-            if (n == 0) break;
-            text.append(buffer, size_t(n));
-            if (text.size() > size_t(kLargest)) {
-                problems.push_back({0, "it is larger than a settings file can be"});
-                text.clear();
-                break;
-            }
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, opened.file)) > 0;) {
+        text.append(buffer, n);
+        if (text.size() > size_t(kLargest)) {  // it grew after it was opened
+            problems.push_back({0, "it is larger than a settings file can be"});
+            text.clear();
+            break;
         }
     }
-    close(fd);
+    if (std::ferror(opened.file)) {
+        problems.push_back({0, "cannot read it: " + std::string(std::strerror(errno))});
+        text.clear();
+    }
+    std::fclose(opened.file);
     return SettingsFile::Parse(text, problems);
 }
 

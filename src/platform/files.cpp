@@ -54,7 +54,10 @@ ReadableFile OpenForReading(const std::string& path, int64_t maxBytes) {
     // A look at the name first, so that nothing but a regular file is ever opened: opening a
     // device can do things of its own (a tape rewinds, a terminal becomes ours).
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return r;
+    if (::stat(path.c_str(), &st) != 0) {
+        r.error = errno;
+        return r;
+    }
     if (!S_ISREG(st.st_mode)) {
         r.refusal = ReadRefusal::NotRegular;
         return r;
@@ -62,8 +65,12 @@ ReadableFile OpenForReading(const std::string& path, int64_t maxBytes) {
     // The name may have been given to something else since: the open does not wait whatever it
     // finds (O_NONBLOCK), and what was opened is looked at again.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return r;
+    if (fd < 0) {
+        r.error = errno;
+        return r;
+    }
     auto refuse = [&](ReadRefusal why) {
+        r.error = why == ReadRefusal::CannotOpen ? errno : 0;
         ::close(fd);
         r.refusal = why;
         return r;

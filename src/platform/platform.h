@@ -129,6 +129,7 @@ struct ReadableFile {
     std::FILE* file = nullptr;  // open for reading at its start, reads block as usual; the caller closes it
     ReadRefusal refusal = ReadRefusal::CannotOpen;
     int64_t size = 0;           // the file's length when it was opened
+    int error = 0;              // CannotOpen: the system's reason (errno), ENOENT for a missing file
 };
 
 // Opens `path` for reading. Every reader of the game's files (pictures, day files, texts, the

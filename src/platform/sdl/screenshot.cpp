@@ -2,10 +2,11 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <string_view>
 #include <system_error>
 
+#include "platform/platform.h"
 #include "platform/png.h"
 
 namespace sdl {
@@ -20,7 +21,14 @@ std::string WithoutTrailingSlashes(std::string s) {
 // The value of XDG_PICTURES_DIR in a user-dirs.dirs file: XDG_PICTURES_DIR="$HOME/Pictures",
 // the value either absolute or starting with $HOME/.
 std::string FromUserDirs(const std::string& file, const std::string& home) {
-    std::ifstream in(file);
+    // Opened as every file the program reads is, so that a FIFO in its place cannot hold F12 up.
+    const plat::ReadableFile opened = plat::OpenForReading(file, 64 * 1024);
+    if (!opened.file) return "";
+    std::string text;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, opened.file)) > 0;) text.append(buffer, n);
+    std::fclose(opened.file);
+    std::istringstream in(text);
     for (std::string line; std::getline(in, line);) {
         const std::string_view key = "XDG_PICTURES_DIR=\"";
         if (line.rfind(key, 0) != 0) continue;
