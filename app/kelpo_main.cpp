@@ -14,11 +14,13 @@
 #include <cstring>
 #include <filesystem>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "language_choice.h"
 #include "media/data_files.h"
 #include "platform/platform.h"
 #include "platform/sdl/renderer_choice.h"
@@ -56,7 +58,7 @@ std::string RendererNames() {
 
 void PrintHelp() {
     std::printf(
-        "Usage: kelpo [--data DIR] [--scale N] [--mute] [--no-auto-pause]\n"
+        "Usage: kelpo [--data DIR] [--lang ja|en] [--scale N] [--mute] [--no-auto-pause]\n"
         "             [--soundfont FILE] [--music-volume N] [--effects-volume N]\n"
         "             [--record FILE] [--renderer NAME]\n"
         "       kelpo --help | --version\n"
@@ -65,6 +67,8 @@ void PrintHelp() {
         "\n"
         "Options:\n"
         "  --data DIR     read the game's files from DIR\n"
+        "  --lang ja|en   play in Japanese or in English (default: the locale, see\n"
+        "                 Environment)\n"
         "  --scale N      show every game pixel as N x N screen pixels, 1 to %d\n"
         "                 (default: the largest that fits the desktop)\n"
         "  --mute         play without sound\n"
@@ -109,13 +113,19 @@ void PrintHelp() {
         "  The data directory is the first of: --data DIR; the build's data directory\n"
         "  when this is the game the build wrote; %s;\n"
         "  the current directory.\n"
-        "  The saved game, SaveData.txt, is kept in $XDG_DATA_HOME/kelpo\n"
-        "  (~/.local/share/kelpo when XDG_DATA_HOME is not set), where the data\n"
-        "  directory's SaveData.txt is copied the first time; a save there is never\n"
-        "  overwritten. A writable data directory named with --data keeps its own\n"
-        "  save instead, as a portable copy of the game does.\n"
+        "  English texts and pictures are in the folder en of the data directory, which\n"
+        "  holds only the files that differ; the rest come from the data directory.\n"
+        "  The saved game, SaveData.txt, the same file in both languages, is kept in\n"
+        "  $XDG_DATA_HOME/kelpo (~/.local/share/kelpo when XDG_DATA_HOME is not set),\n"
+        "  where the data directory's SaveData.txt is copied the first time; a save\n"
+        "  there is never overwritten. A writable data directory named with --data\n"
+        "  keeps its own save instead, as a portable copy of the game does.\n"
         "\n"
         "Environment:\n"
+        "  LC_ALL, LC_MESSAGES, LANG\n"
+        "                  the language, when --lang is not given: the first of them\n"
+        "                  that is set decides; a value starting with ja (ja_JP.UTF-8)\n"
+        "                  gives Japanese, any other value or none English\n"
         "  XDG_DATA_HOME   where the user's data directory is (default ~/.local/share)\n"
         "  SDL_AUDIODRIVER the sound driver (dummy: no sound device at all)\n"
         "  SDL_VIDEODRIVER the window system (x11, wayland); the game runs without a\n"
@@ -154,6 +164,7 @@ bool ParseWholeNumber(const std::string& text, int low, int high, int& out) {
 
 struct CommandLine {
     std::string dataDir;  // empty: not given
+    std::optional<plat::Language> language;  // not given: the locale decides
     sdl::Options options;
 };
 
@@ -193,6 +204,10 @@ CommandLine ParseCommandLine(int argc, char** argv, const sdl::Options& settings
         } else if (arg == "--data") {
             line.dataDir = takeValue("a directory");
             if (line.dataDir.empty()) BadUsage("option --data needs a directory");
+        } else if (arg == "--lang") {
+            const std::string text = takeValue("ja or en");
+            line.language = ParseLanguage(text);
+            if (!line.language) BadUsage("--lang wants ja or en, not '" + text + "'");
         } else if (arg == "--scale") {
             const std::string text = takeValue("a number");
             if (!ParseWholeNumber(text, 1, kMaxScale, line.options.scale))
@@ -371,6 +386,8 @@ int RunGame(int argc, char** argv) {
         return 1;
     }
     SetSaveDirectory(!line.dataDir.empty());
+    plat::SetLanguage(
+        ChooseLanguage(line.language, std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG")));
 
     static sdl::SdlBackend backend;
     std::string error;

@@ -19,13 +19,15 @@
 namespace {
 
 const char kUsage[] =
-    "usage: kelpo-sim [--data DIR] [--script FILE] [--ticks N] [--start-day D]\n"
+    "usage: kelpo-sim [--data DIR] [--lang en] [--script FILE] [--ticks N] [--start-day D]\n"
     "                 [--shot T:FILE.png]... [--state T:FILE]... [--log FILE]\n"
     "\n"
     "Runs the game headless: the first paint, then N ticks (default 0), one tick per timer\n"
     "message whatever period the scene asks for, delivering the script's events at their ticks.\n"
     "\n"
     "  --data DIR        the data directory (default: the build's data directory, else .)\n"
+    "  --lang ja|en      the language of the game's texts and pictures (default ja, whatever\n"
+    "                    the locale: runs are the same on every machine)\n"
     "  --script FILE     events, one a line: T key-down CODE | T key-up CODE | T command ID |\n"
     "                    T mouse-move X Y | T left-click X Y | T right-click X Y | T paint |\n"
     "                    T clock YYYY-MM-DD HH:MM   ('#' starts a comment; an event at T arrives\n"
@@ -101,6 +103,7 @@ bool ReadScript(const std::string& path, std::string& text, std::string& error) 
 int RunSimulator(int argc, char** argv) {
     std::string dataDir, scriptPath, logPath;
     int ticks = 0, startDay = 0;
+    plat::Language language = plat::Language::Japanese;
     std::multimap<int, std::string> shots, states;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -118,6 +121,9 @@ int RunSimulator(int argc, char** argv) {
             return 0;
         } else if (arg == "--data") {
             if (!value(dataDir)) return Fail("--data needs a directory");
+        } else if (arg == "--lang") {
+            if (!value(v) || (v != "ja" && v != "en")) return Fail("--lang needs ja or en");
+            language = v == "en" ? plat::Language::English : plat::Language::Japanese;
         } else if (arg == "--script") {
             if (!value(scriptPath)) return Fail("--script needs a file");
         } else if (arg == "--log") {
@@ -159,7 +165,7 @@ int RunSimulator(int argc, char** argv) {
 
     int status = 0;
     {
-        Simulation sim(dataDir);
+        Simulation sim(dataDir, language);
         if (!sim.error().empty()) {
             if (logFile) std::fclose(logFile);
             return Fail(sim.error());

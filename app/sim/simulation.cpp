@@ -12,11 +12,13 @@
 #include "shell/scene.h"
 #include "shell/view.h"
 
-Simulation::Simulation(const std::string& dataDir) {
+Simulation::Simulation(const std::string& dataDir, plat::Language language) {
     std::error_code ec;
     previousDirectory_ = std::filesystem::current_path(ec).string();
     previousBackend_ = plat::CurrentBackend();
+    previousLanguage_ = plat::CurrentLanguage();
     plat::SetBackend(&backend_);
+    plat::SetLanguage(language);
     ResetProgramState();
     std::filesystem::current_path(dataDir, ec);
     if (ec) {
@@ -31,6 +33,7 @@ Simulation::~Simulation() {
     std::error_code ec;
     if (!previousDirectory_.empty()) std::filesystem::current_path(previousDirectory_, ec);
     plat::SetBackend(previousBackend_);
+    plat::SetLanguage(previousLanguage_);
 }
 
 // Game code ends the process through plat::ExitProcess; on this backend that arrives here as

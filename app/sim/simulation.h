@@ -13,11 +13,12 @@
 class Simulation {
 public:
     // Installs the headless backend, puts the game back to its program-start state, makes
-    // `dataDir` the working directory and constructs the view, as the program's start does.
-    // When the directory cannot be entered, error() says why and nothing runs: the game would
-    // otherwise read and write the files of whatever directory it happened to be in.
-    explicit Simulation(const std::string& dataDir);
-    // Puts the working directory and the backend back as they were.
+    // `dataDir` the working directory and constructs the view, as the program's start does, in
+    // `language` (the game's own Japanese unless a test asks for another). When the directory
+    // cannot be entered, error() says why and nothing runs: the game would otherwise read and
+    // write the files of whatever directory it happened to be in.
+    explicit Simulation(const std::string& dataDir, plat::Language language = plat::Language::Japanese);
+    // Puts the working directory, the backend and the language back as they were.
     ~Simulation();
     Simulation(const Simulation&) = delete;
     Simulation& operator=(const Simulation&) = delete;
@@ -54,6 +55,7 @@ private:
 
     headless::HeadlessBackend backend_;
     plat::Backend* previousBackend_ = nullptr;
+    plat::Language previousLanguage_ = plat::Language::Japanese;
     std::string previousDirectory_;
     int ticks_ = 0;
     bool exited_ = false;

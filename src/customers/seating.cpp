@@ -13,6 +13,7 @@
 #include "customers/customer_drawing.h"
 #include "customers/customer_slots.h"
 #include "customers/day_data.h"
+#include "media/game_strings.h"
 #include "media/pictures.h"
 #include "media/sound.h"
 #include "screens/day.h"
@@ -329,9 +330,9 @@ void DrawStatusBar(plat::Surface& target) {
 
     // The date. Its width is reckoned with the terminating zero counted as a byte, which puts
     // day 9 at x 155 and day 10 at x 149.
-    char date[32];
-    std::snprintf(date, sizeof date, " 8 \x8C\x8E %d \x93\xFA ", G.CurrentDay);  // " 8 月 %d 日 "
-    const int length = int(std::strlen(date)) + 1;
+    const GameStrings& text = Strings();
+    const std::string date = FormatText(text.statusDateFormat, text.month, G.CurrentDay);
+    const int length = int(date.size()) + 1;
     const plat::Font font{plat::Face::Mincho, 25, 900, true};
     plat::DrawText(target, 230 - length * 25 / 4, 265, date, font, plat::Rgb(128, 0, 0));
 }

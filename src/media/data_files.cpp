@@ -112,7 +112,7 @@ std::FILE* OpenDataFile(const char* logicalName, const char* mode, int64_t maxBy
     char name[DataFileNameSize * 2];
     CopyName(name, sizeof name, logicalName);
     ResolveDataFileName(name);
-    const plat::ReadableFile opened = plat::OpenForReading(plat::FindFileCaseless(ResolvedFileName), maxBytes);
+    const plat::ReadableFile opened = plat::OpenForReading(plat::FindDataFile(ResolvedFileName), maxBytes);
     if (opened.refusal == plat::ReadRefusal::TooLarge) {
         plat::ShowMessage("FileReadError[" + std::string(ResolvedFileName) + "]");
         FatalShutdown();

@@ -245,7 +245,7 @@ void LoadPictureFile(const char* name, int slot) {
     EmptySlot(s);
     // The game upper-cases its names; the files keep their own spelling on disk. A file too
     // large to be a picture is not read at all and ends as one that is no picture.
-    const plat::ReadableFile opened = plat::OpenForReading(plat::FindFileCaseless(name), MaxPictureFileBytes);
+    const plat::ReadableFile opened = plat::OpenForReading(plat::FindDataFile(name), MaxPictureFileBytes);
     if (opened.refusal == plat::ReadRefusal::TooLarge) {
         plat::ShowMessage("Dib Initialize Error");
         SetBusyCursor(false);

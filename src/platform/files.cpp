@@ -88,6 +88,18 @@ ReadableFile OpenForReading(const std::string& path, int64_t maxBytes) {
     return r;
 }
 
+std::string FindDataFile(const std::string& name) {
+    const std::string folder = LanguageFolder(CurrentLanguage());
+    if (!folder.empty() && !name.empty() && name.front() != '/') {
+        const std::string own = FindFileCaseless(folder + "/" + name);
+        std::error_code ec;
+        // Whatever stands there is the language's file: a FIFO or a directory in its place is
+        // refused by the reader, as it would be in the data directory itself.
+        if (std::filesystem::exists(own, ec)) return own;
+    }
+    return FindFileCaseless(name);
+}
+
 long ReplaceFileFailAfterBytes = -1;
 
 namespace {

@@ -22,6 +22,14 @@ Backend& B() {
 void SetBackend(Backend* backend) { gBackend = backend; }
 Backend* CurrentBackend() { return gBackend; }
 
+namespace {
+Language gLanguage = Language::Japanese;
+}  // namespace
+
+void SetLanguage(Language language) { gLanguage = language; }
+Language CurrentLanguage() { return gLanguage; }
+const char* LanguageFolder(Language language) { return language == Language::English ? "en" : ""; }
+
 Surface& Window() {
     static Surface window(kClientWidth, kClientHeight, 0);
     return window;

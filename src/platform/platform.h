@@ -140,6 +140,13 @@ struct ReadableFile {
 // own message for a file it was refused.
 ReadableFile OpenForReading(const std::string& path, int64_t maxBytes);
 
+// The game's data files in the player's language: the language's folder inside the data
+// directory ("en/STORY.TXT") when it holds the file, else the file of the data directory itself,
+// each found as FindFileCaseless finds it. The folder holds only the files that differ from the
+// game's own; the Japanese game has none. The saved game is never looked up this way: it is the
+// same file in every language.
+std::string FindDataFile(const std::string& name);
+
 // Replaces the file at `path` with `bytes` so that it is always either the old file or the new
 // one, whole: the bytes go to a new file beside it ("<path>.new"), are flushed to the disk, and
 // the new file is then renamed over the old one. Returns false (and leaves the old file as it
@@ -149,6 +156,18 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes);
 // Tests make a replacement fail part-way, as a full disk would: after this many bytes have been
 // written the write reports failure. -1 (the default) turns this off.
 extern long ReplaceFileFailAfterBytes;
+
+// ---- Language --------------------------------------------------------------------------------
+
+// The language the player reads. main() sets it once, before the view is constructed, from the
+// command line or the locale; the game reads it only through its table of strings
+// (media/game_strings.h) and finds that language's files through FindDataFile.
+enum class Language { Japanese, English };
+void SetLanguage(Language language);
+Language CurrentLanguage();
+// The folder of the language's own data files inside the data directory: "" for Japanese, the
+// game's own language, "en" for English.
+const char* LanguageFolder(Language language);
 
 // ---- The machine --------------------------------------------------------------------------
 

@@ -17,6 +17,7 @@
 #include "customers/day_data.h"
 #include "customers/guest.h"
 #include "customers/seating.h"
+#include "media/game_strings.h"
 #include "media/pictures.h"
 #include "media/sound.h"
 #include "platform/platform.h"
@@ -36,18 +37,6 @@ constexpr int CardTicks = 40;
 constexpr int ShutterDelay = 10;
 
 constexpr uint32_t Blue = 0x0000FF, Yellow = 0xFFFF00, White = 0xFFFFFF, Black = 0x000000;
-
-// The texts of the cards, in code page 932.
-constexpr const char* DateFormat = "%d \x8C\x8E %d \x93\xFA";                           // "%d 月 %d 日"
-constexpr const char* TargetFormat = "\x96\xDA\x95\x57\x8B\xE0\x8A\x7A  %d \x89\x7E";  // "目標金額  %d 円"
-constexpr const char* ThanksText =
-    "\x82\xA8\x82\xC2\x82\xA9\x82\xEA\x82\xB3\x82\xDC\x82\xC5\x82\xB5\x82\xBD";  // "おつかれさまでした"
-constexpr const char* TakingsFormat = "%2d \x81\x7E 500 \x81\x81 %8d \x89\x7E";  // "%2d × 500 ＝ %8d 円"
-constexpr const char* BonusFormat = "\x83\x7B\x81\x5B\x83\x69\x83\x58 %s";          // "ボーナス %s"
-constexpr const char* BonusYenFormat = "\x83\x7B\x81\x5B\x83\x69\x83\x58     %8d \x89\x7E";  // "ボーナス     %8d 円"
-constexpr const char* ThreeUpText = "\x81\x40\x81\x40\x81\x40\x82\x52\x82\x74\x82\x6F";  // "　　　３ＵＰ"
-constexpr const char* NoPrizeText = "\x82\xCD\x82\xB8\x82\xEA";                          // "はずれ"
-constexpr const char* ScoreFormat = "\x82\x72\x82\x62\x82\x6E\x82\x71\x82\x64   %8d \x89\x7E";  // "ＳＣＯＲＥ   %8d 円"
 
 // A card line centred on column 256, every byte taken as h / 2 pixels wide.
 void DrawCentred(plat::Surface& target, int y, int h, std::string_view text, uint32_t colour) {
@@ -86,17 +75,15 @@ void StartDay(int day) {
     G.CockroachOdds = DayData.cockroachChance;
 
     plat::Fill(BackgroundSurface, 0, 0, Width, Height, Blue);
-    char line[128];
-    std::snprintf(line, sizeof line, DateFormat, 8, G.CurrentDay);
-    DrawCentred(BackgroundSurface, 72, 40, line, White);
+    const GameStrings& text = Strings();
+    DrawCentred(BackgroundSurface, 72, 40, FormatText(text.cardDateFormat, text.month, G.CurrentDay), White);
     // The title ends at its first ASCII blank: every blank of the buffer becomes a terminator,
     // in the record itself. Full-width blanks are double-byte characters and stay.
     for (char& ch : DayData.dayText) {
         if (ch == ' ') ch = '\0';
     }
     DrawCentred(BackgroundSurface, 144, 25, std::string_view(DayData.dayText, 80), White);
-    std::snprintf(line, sizeof line, TargetFormat, G.DailyTarget);
-    DrawCentred(BackgroundSurface, 216, 25, line, White);
+    DrawCentred(BackgroundSurface, 216, 25, FormatText(text.targetFormat, MoneyText(G.DailyTarget).c_str()), White);
     CopyWholeToWindow();
 
     LoadSheet(WhiteSheet, 1);  // CharsW.bmp
@@ -239,23 +226,21 @@ void ShutterCloseTick() {
 
 void DrawTally() {
     plat::Fill(BackgroundSurface, 0, 0, Width, Height, Yellow);
-    char line[128];
-    std::snprintf(line, sizeof line, DateFormat, 8, G.CurrentDay);
-    DrawCentred(BackgroundSurface, 72, 40, line, Black);
-    DrawCentred(BackgroundSurface, 144, 25, ThanksText, Black);
-    std::snprintf(line, sizeof line, TakingsFormat, G.DayTakings / 500, G.DayTakings);
-    DrawCentred(BackgroundSurface, 192, 14, line, Black);
-    line[0] = '\0';  // no bonus game today: an empty line
+    const GameStrings& text = Strings();
+    DrawCentred(BackgroundSurface, 72, 40, FormatText(text.cardDateFormat, text.month, G.CurrentDay), Black);
+    DrawCentred(BackgroundSurface, 144, 25, text.thanks, Black);
+    DrawCentred(BackgroundSurface, 192, 14,
+                FormatText(text.takingsFormat, G.DayTakings / 500, MoneyText(G.DayTakings).c_str()), Black);
+    std::string bonus;  // no bonus game today: an empty line
     if (G.BonusKind == 0) {
-        std::snprintf(line, sizeof line, BonusFormat, ThreeUpText);
+        bonus = FormatText(text.bonusTextFormat, text.threeUp);
     } else if (G.BonusKind == 1) {
-        std::snprintf(line, sizeof line, BonusYenFormat, G.BonusAmount);
+        bonus = FormatText(text.bonusYenFormat, MoneyText(G.BonusAmount).c_str());
     } else if (G.BonusKind != -999) {
-        std::snprintf(line, sizeof line, BonusFormat, NoPrizeText);
+        bonus = FormatText(text.bonusTextFormat, text.noPrize);
     }
-    DrawCentred(BackgroundSurface, 224, 14, line, Black);
-    std::snprintf(line, sizeof line, ScoreFormat, G.TallyScore);
-    DrawCentred(BackgroundSurface, 256, 14, line, Black);
+    DrawCentred(BackgroundSurface, 224, 14, bonus, Black);
+    DrawCentred(BackgroundSurface, 256, 14, FormatText(text.scoreFormat, MoneyText(G.TallyScore).c_str()), Black);
 }
 
 void TallyTick() {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "counter/floor.h"
+#include "media/game_strings.h"
 #include "media/pictures.h"
 #include "media/sound.h"
 #include "platform/platform.h"
@@ -86,9 +87,10 @@ void GameOverTick() {
         PlayMusic(5, "O");
         PlayMusic(5, "P");
         plat::Fill(BackgroundSurface, 0, 0, W, H, 0x000000);
-        DrawLine(BackgroundSurface, 57, "\x82\x66\x82\x60\x82\x6C\x82\x64\x20\x82\x6E\x82\x75\x82\x64\x82\x71", false);
-        DrawLine(BackgroundSurface, 114, "CONTINUE", false);
-        DrawLine(BackgroundSurface, 228, "SCORE " + std::to_string(G.Score), false);
+        const GameStrings& text = Strings();
+        DrawLine(BackgroundSurface, 57, text.gameOver, false);
+        DrawLine(BackgroundSurface, 114, text.continueText, false);
+        DrawLine(BackgroundSurface, 228, FormatText(text.gameOverScoreFormat, MoneyText(G.Score).c_str()), false);
         LoadSheet(WhiteSheet, 5);
         CopyBlock(BackgroundSurface, 48, 45, 192, 192, WhiteSheet, 0, 0);
         CopyBlock(plat::Window(), 0, 0, W, H, BackgroundSurface, 0, 0);

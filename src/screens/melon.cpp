@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "counter/floor.h"
+#include "media/game_strings.h"
 #include "media/pictures.h"
 #include "media/sound.h"
 #include "platform/platform.h"
@@ -50,21 +51,6 @@ int MelonX(int j) { return 170 + 85 * j; }
 // The dissolve's grid of 6 x 6 blocks. It reaches 4 pixels past the right edge and 6 past the
 // bottom; those parts of the last blocks are clipped away.
 constexpr int Block = 6, BlockColumns = 86, BlockRows = 49;
-
-// The title card's words, in code page 932, with their colours and places.
-struct TitleWord {
-    const char* text;
-    uint32_t colour;
-    int x, y;
-};
-constexpr TitleWord TitleWords[] = {
-    {"\x89\xC4", 0xFF0000, 64, 98},                                   // "夏"
-    {"\x82\xBE\x82\xA9\x82\xE7", 0xFFFFFF, 96, 98},                   // "だから"
-    {"\x8A\x43", 0x0000FF, 128, 155},                                 // "海"
-    {"\x82\xC5", 0xFFFFFF, 160, 155},                                 // "で"
-    {"\x82\xB7\x82\xA2\x82\xA9", 0x00FF00, 192, 155},                 // "すいか"
-    {"\x82\xED\x82\xE8\x83\x51\x81\x5B\x83\x80", 0xFFFFFF, 288, 155}, // "わりゲーム"
-};
 
 // Frame k is the 32 x 32 cell at (32 (k mod 16), 32 (k div 16)) of the sheets.
 void DrawFrame(int k, int x, int y) { MaskedBlit(plat::Window(), x, y, 32, 32, 32 * (k % 16), 32 * (k / 16)); }
@@ -156,7 +142,7 @@ void MelonTitleTick() {
         PlayMusic(6, "P");
         plat::Fill(BackgroundSurface, 0, 0, Width, Height, 0x000000);
         const plat::Font font{plat::Face::Mincho, 30, 400, false};
-        for (const TitleWord& w : TitleWords) plat::DrawText(BackgroundSurface, w.x, w.y, w.text, font, w.colour, 0x000000);
+        for (const MelonTitleWord& w : Strings().melonTitle) plat::DrawText(BackgroundSurface, w.x, w.y, w.text, font, w.colour, 0x000000);
         CopyBlock(plat::Window(), 0, 0, Width, Height, BackgroundSurface, 0, 0);
     }
     MelonTitleCounter += 1;

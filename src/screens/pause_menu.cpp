@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "media/game_strings.h"
 #include "platform/platform.h"
 #include "screens/save_file.h"
 #include "shell/game_state.h"
@@ -24,13 +25,14 @@ void DrawItem(int item, int y, const std::string& cp932) {
 void DrawPauseMenu() {
     plat::Surface& window = plat::Window();
     plat::Fill(window, 0, 0, plat::kClientWidth, plat::kClientHeight, 0x000000);
-    const std::string pause = "\x82\x6F\x82\x60\x82\x74\x82\x72\x82\x64";  // ＰＡＵＳＥ
+    const GameStrings& text = Strings();
+    const std::string pause = text.pauseTitle;
     plat::DrawText(window, 256 - 10 * int(pause.size()), 28, pause, kTitleFont, 0xFFFFFF, 0x000000);
-    DrawItem(0, 84, "RETURN TO GAME");
+    DrawItem(0, 84, text.returnToGame);
     // The LOAD DATA line shows the file's latest contents, so the file is read on every draw.
     ReadSaveFile();
-    DrawItem(1, 112, "LOAD DATA [STAGE" + std::to_string(SavedGame.day) + " " + SavedGame.stamp + "]");
-    DrawItem(2, 140, "SAVE DATA");
-    DrawItem(3, 168, "INFORMATION(\x90\xE0\x96\xBE)");
-    DrawItem(4, 196, "EXIT GAME");
+    DrawItem(1, 112, FormatText(text.loadDataFormat, int(SavedGame.day), SavedGame.stamp));
+    DrawItem(2, 140, text.saveData);
+    DrawItem(3, 168, text.information);
+    DrawItem(4, 196, text.exitGame);
 }

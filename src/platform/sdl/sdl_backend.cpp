@@ -551,7 +551,7 @@ void SdlBackend::SetWaitCursor(bool on) {
 void SdlBackend::OpenHelp() {
     namespace fs = std::filesystem;
     std::error_code ec;
-    const std::string page = plat::FindFileCaseless("Kelpo.html");
+    const std::string page = plat::FindDataFile("Kelpo.html");
     if (!fs::is_regular_file(page, ec)) {
         std::fprintf(stderr, "kelpo: no help page Kelpo.html in the data directory\n");
         return;

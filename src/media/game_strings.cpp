@@ -1,0 +1,108 @@
+// The game's strings in Japanese and in English (see game_strings.h).
+//
+// The English lines keep the Japanese ones' lengths where the screen lines them up: the tally's
+// three money lines are 24 bytes each in both languages, so their amounts end in one column.
+#include "media/game_strings.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "platform/platform.h"
+
+namespace {
+
+constexpr uint32_t Red = 0xFF0000, Blue = 0x0000FF, Green = 0x00FF00, White = 0xFFFFFF;
+
+const GameStrings kJapanese = {
+    '\0',
+    "8",
+    "%s \x8C\x8E %d \x93\xFA",                                  // "%s 月 %d 日"
+    " %s \x8C\x8E %d \x93\xFA ",                                // " %s 月 %d 日 "
+    "\x96\xDA\x95\x57\x8B\xE0\x8A\x7A  %s \x89\x7E",            // "目標金額  %s 円"
+    "\x82\xA8\x82\xC2\x82\xA9\x82\xEA\x82\xB3\x82\xDC\x82\xC5\x82\xB5\x82\xBD",  // "おつかれさまでした"
+    "%2d \x81\x7E 500 \x81\x81 %8s \x89\x7E",                   // "%2d × 500 ＝ %8s 円"
+    "\x83\x7B\x81\x5B\x83\x69\x83\x58 %s",                      // "ボーナス %s"
+    "\x83\x7B\x81\x5B\x83\x69\x83\x58     %8s \x89\x7E",        // "ボーナス     %8s 円"
+    "\x81\x40\x81\x40\x81\x40\x82\x52\x82\x74\x82\x6F",         // "　　　３ＵＰ"
+    "\x82\xCD\x82\xB8\x82\xEA",                                 // "はずれ"
+    "\x82\x72\x82\x62\x82\x6E\x82\x71\x82\x64   %8s \x89\x7E",  // "ＳＣＯＲＥ   %8s 円"
+    "\x82\x66\x82\x60\x82\x6C\x82\x64\x20\x82\x6E\x82\x75\x82\x64\x82\x71",  // "ＧＡＭＥ ＯＶＥＲ"
+    "CONTINUE",
+    "SCORE %s",
+    "\x82\x6F\x82\x60\x82\x74\x82\x72\x82\x64",  // "ＰＡＵＳＥ"
+    "RETURN TO GAME",
+    "LOAD DATA [STAGE%d %s]",
+    "SAVE DATA",
+    "INFORMATION(\x90\xE0\x96\xBE)",  // "INFORMATION(説明)"
+    "EXIT GAME",
+    {
+        {"\x89\xC4", Red, 64, 98},                                   // "夏"
+        {"\x82\xBE\x82\xA9\x82\xE7", White, 96, 98},                 // "だから"
+        {"\x8A\x43", Blue, 128, 155},                                // "海"
+        {"\x82\xC5", White, 160, 155},                               // "で"
+        {"\x82\xB7\x82\xA2\x82\xA9", Green, 192, 155},               // "すいか"
+        {"\x82\xED\x82\xE8\x83\x51\x81\x5B\x83\x80", White, 288, 155},  // "わりゲーム"
+    },
+};
+
+// English. The card's words are 15 pixels a letter at height 30: "Summer's here, so..." from
+// x 64 as the Japanese first line, and the 30 letters of the second line from x 31, which
+// centres them on the card.
+const GameStrings kEnglish = {
+    ',',
+    "August",
+    "%s %d",
+    " %s %d ",
+    "Target  %s yen",
+    "Thank you for today!",
+    "%2d x 500 = %9s yen",
+    "Bonus %18s",
+    "Bonus      %9s yen",
+    "3 UP",
+    "no luck",
+    "SCORE      %9s yen",
+    "\x82\x66\x82\x60\x82\x6C\x82\x64\x20\x82\x6E\x82\x75\x82\x64\x82\x71",  // "ＧＡＭＥ ＯＶＥＲ"
+    "CONTINUE?",
+    "SCORE %s yen",
+    "\x82\x6F\x82\x60\x82\x74\x82\x72\x82\x64",  // "ＰＡＵＳＥ"
+    "RETURN TO GAME",
+    "LOAD DATA [DAY %d %s]",
+    "SAVE DATA",
+    "INFORMATION (HELP)",
+    "EXIT GAME",
+    {
+        {"Summer", Red, 64, 98},
+        {"'s here, so...", White, 154, 98},
+        {"Sea", Blue, 31, 155},
+        {"side ", White, 76, 155},
+        {"watermelon", Green, 151, 155},
+        {" splitting!", White, 301, 155},
+    },
+};
+
+// Keyed by plat::Language, in the order of its values.
+const GameStrings* const kTables[] = {&kJapanese, &kEnglish};
+
+}  // namespace
+
+const GameStrings& Strings() { return *kTables[int(plat::CurrentLanguage())]; }
+
+std::string MoneyText(int32_t yen) {
+    const std::string digits = std::to_string(yen < 0 ? -int64_t(yen) : int64_t(yen));
+    const char separator = Strings().thousandsSeparator;
+    std::string text = yen < 0 ? "-" : "";
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (separator != '\0' && i > 0 && (digits.size() - i) % 3 == 0) text += separator;
+        text += digits[i];
+    }
+    return text;
+}
+
+std::string FormatText(const char* format, ...) {
+    char buffer[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    return buffer;
+}

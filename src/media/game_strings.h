@@ -1,0 +1,57 @@
+// The game's own strings, one table per language: every text the code draws on the cards, the
+// status bar, the game-over screen, the bonus game's title card and the pause menu. The texts of
+// the data files (the story, the endings, the day titles) and the lettering of the pictures are
+// not here: each language has its own files (plat::FindDataFile).
+//
+// All texts are code page 932, drawn with the rules of the screen that shows them: a line centred
+// on column c starts at c - h * n / 4 for n bytes, so a text of the same number of bytes takes the
+// same place in every language. The Japanese table holds the game's texts as they always were.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// One coloured word of the bonus game's title card, drawn with its top-left corner at (x, y).
+struct MelonTitleWord {
+    const char* text;
+    uint32_t colour;
+    int x, y;
+};
+constexpr int MelonTitleWords = 6;
+
+struct GameStrings {
+    // Money: the amount in yen as the texts below take it (%s), with this separator between each
+    // group of three digits; '\0' writes the digits alone.
+    char thousandsSeparator;
+    // The name of the game's one month, for the date formats (%s month, %d day).
+    const char* month;
+    const char* cardDateFormat;    // the day card's and the tally's date
+    const char* statusDateFormat;  // the status bar's date, a blank at either end
+    const char* targetFormat;      // the day card's target line (%s money)
+    const char* thanks;            // the tally's second line
+    const char* takingsFormat;     // the tally's bowls line (%2d bowls, %s money)
+    const char* bonusTextFormat;   // the tally's bonus line with a prize in words (%s)
+    const char* bonusYenFormat;    // and with an amount (%s money)
+    const char* threeUp;           // the prizes in words: three unhappy customers forgiven,
+    const char* noPrize;           // and nothing
+    const char* scoreFormat;       // the tally's score line (%s money)
+    const char* gameOver;          // the game-over screen's lines
+    const char* continueText;
+    const char* gameOverScoreFormat;  // (%s money)
+    const char* pauseTitle;           // the pause menu's heading and items
+    const char* returnToGame;
+    const char* loadDataFormat;  // (%d saved day, %s saved stamp)
+    const char* saveData;
+    const char* information;
+    const char* exitGame;
+    MelonTitleWord melonTitle[MelonTitleWords];
+};
+
+// The table of the language the player chose (plat::CurrentLanguage).
+const GameStrings& Strings();
+
+// `yen` as the current table writes money: "86500" in Japanese, "86,500" in English.
+std::string MoneyText(int32_t yen);
+
+// printf-style formatting into a string, for the formats of the table.
+std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
