@@ -76,7 +76,7 @@ fi
 BEFORE=" $(timeout 2 xdotool search --onlyvisible '.*' 2>/dev/null | tr '\n' ' ') "
 
 RECORD=$WORK/session.txt
-SDL_AUDIODRIVER=dummy "$KELPO" --data "$DATA_USED" --scale 1 --record "$RECORD" >"$WORK/kelpo.log" 2>&1 &
+SDL_AUDIODRIVER=dummy "$KELPO" --lang en --data "$DATA_USED" --scale 1 --record "$RECORD" >"$WORK/kelpo.log" 2>&1 &
 KELPO_PID=$!
 
 # The game's window: the visible one named Kelpo of 512 x 288 (a message box has the same name).
@@ -172,7 +172,7 @@ STATE=$RECORD.state
 ticks=$(sed -n '1s/^# after tick \([0-9][0-9]*\)$/\1/p' "$STATE")
 [ -n "$ticks" ] || fail "the state dump does not say after which tick it was taken"
 SIM=$(dirname "$KELPO")/kelpo-sim
-timeout 60 "$SIM" --data "$DATA_USED" --script "$RECORD" --ticks "$ticks" --state "$ticks:$WORK/replayed.state" \
+timeout 60 "$SIM" --lang en --data "$DATA_USED" --script "$RECORD" --ticks "$ticks" --state "$ticks:$WORK/replayed.state" \
     || fail "the simulator could not replay the recording"
 if ! diff <(tail -n +2 "$STATE") "$WORK/replayed.state" >"$WORK/state.diff"; then
     head -40 "$WORK/state.diff" >&2

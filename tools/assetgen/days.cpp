@@ -83,6 +83,43 @@ const DayPlan kMonth[31] = {
      11, 6, 40, "夏祭りと最後の大勝負"},
 };
 
+// The English edition's titles, day 1 first. The card cuts a title at its first ASCII blank, so
+// the words are parted by a full-width blank (U+3000, two bytes, one character of the card's
+// font wide); "　" below.
+const char* const kEnglishTitles[31] = {
+    "Opening　Day",
+    "Our　First　Regular",
+    "Afternoon　Thunderheads",
+    "A　Busy　Beach",
+    "After　the　Shower",
+    "Beat　the　Shaved　Ice!",
+    "A　Mystery　Guest",
+    "Week　Two　Begins",
+    "Something　Left　Behind",
+    "A　Bigger　Shop",
+    "People　in　a　Hurry",
+    "Full　House",
+    "Midsummer　Heat",
+    "The　Hungry　Traveller",
+    "Obon　Holidays",
+    "Night　of　the　Bon　Dance",
+    "The　Homecoming　Rush",
+    "The　Famous　Gourmet",
+    "A　Tropical　Night",
+    "A　Typhoon　Is　Coming",
+    "After　the　Typhoon",
+    "Late　Summer　Greetings",
+    "The　Beach　Is　Packed",
+    "Short　Tempers",
+    "Jellyfish　Warning",
+    "Homework　Done?",
+    "Sunset　on　the　Beach",
+    "The　Legendary　Glutton",
+    "A　Hint　of　Summer's　End",
+    "The　Eve　of　the　Festival",
+    "The　Festival　and　the　Last　Stand",
+};
+
 constexpr size_t kDayFileSize = 266;
 constexpr size_t kTitleBytes = 80;
 constexpr int kTypeSlots = 50;
@@ -163,7 +200,12 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
 
 void WriteDays(const std::string& dir) {
     for (int day = 1; day <= 31; ++day) {
-        WriteBytes(dir + "/Dat" + std::to_string(day) + ".dat", DayFileBytes(kMonth[day - 1], day));
+        const std::string name = "/Dat" + std::to_string(day) + ".dat";
+        WriteBytes(dir + name, DayFileBytes(kMonth[day - 1], day));
+        // The English day is the same day with its title in English.
+        DayPlan english = kMonth[day - 1];
+        english.title = kEnglishTitles[day - 1];
+        WriteBytes(dir + "/" + kEnglishFolder + name, DayFileBytes(english, day));
     }
 }
 

@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     if (dir.empty() && iconDir.empty()) return Usage(2);
     try {
         if (!dir.empty()) {
-            std::filesystem::create_directories(dir);
+            std::filesystem::create_directories(std::filesystem::path(dir) / assetgen::kEnglishFolder);
             assetgen::WritePlaySheets(dir);
             assetgen::WriteScreenPictures(dir);
             assetgen::WriteSounds(dir);

@@ -93,6 +93,15 @@ void WriteTexts(const std::string& dir) {
 
     WriteCp932Lines(dir, "ReadMe.txt", texts::ReadMeLines());
     WriteBytes(dir + "/Kelpo.html", texts::HelpPage());
+
+    // The English edition: the same three scrolling texts with the same line counts, and the
+    // help in English alone. The save file is not here: it is the same in both languages.
+    const std::string en = dir + "/" + kEnglishFolder;
+    WriteScrollText(en, "Story.txt", texts::EnglishStoryText(), 143);
+    WriteScrollText(en, "Ending1.txt", texts::EnglishGoodEndingText(), 225);
+    WriteScrollText(en, "Ending2.txt", texts::EnglishOtherEndingText(), 72);
+    WriteCp932Lines(en, "ReadMe.txt", texts::EnglishReadMeLines());
+    WriteBytes(en + "/Kelpo.html", texts::EnglishHelpPage());
 }
 
 }  // namespace assetgen

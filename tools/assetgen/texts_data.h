@@ -20,11 +20,18 @@ struct ScrollPart {
 std::vector<ScrollPart> StoryText();       // "Story.txt", 143 lines
 std::vector<ScrollPart> GoodEndingText();  // "Ending1.txt", 225 lines
 std::vector<ScrollPart> OtherEndingText(); // "Ending2.txt", 72 lines
+// The same three in English (texts_scroll_en.cpp), with the same line counts.
+std::vector<ScrollPart> EnglishStoryText();
+std::vector<ScrollPart> EnglishGoodEndingText();
+std::vector<ScrollPart> EnglishOtherEndingText();
 
 // The help, "ReadMe.txt" (lines of at most 40 bytes in code page 932, returned in UTF-8) and
 // "Kelpo.html" (a self-contained UTF-8 page). Both come from the same sections.
 std::vector<std::string> ReadMeLines();
 std::string HelpPage();
+// The English help alone, for the English edition's "ReadMe.txt" and "Kelpo.html".
+std::vector<std::string> EnglishReadMeLines();
+std::string EnglishHelpPage();
 
 // The width in code page 932 bytes of a UTF-8 text: what the game's text drawing measures.
 size_t Cp932Width(const std::string& utf8);

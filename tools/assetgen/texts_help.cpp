@@ -420,29 +420,50 @@ std::vector<std::string> ReadMeLines() {
     return lines;
 }
 
+std::vector<std::string> EnglishReadMeLines() {
+    std::vector<std::string> lines;
+    AddPlainLanguage(lines, kEnglish);
+    return lines;
+}
+
+namespace {
+// The page's head up to its <body>, in the language `code`, with its title.
+std::string PageHead(const char* code, const char* title) {
+    return std::string("<!DOCTYPE html>\n<html lang=\"") + code +
+           "\">\n"
+           "<head>\n"
+           "<meta charset=\"utf-8\">\n"
+           "<title>" +
+           title +
+           "</title>\n"
+           "<style>\n"
+           "body { font-family: sans-serif; line-height: 1.6; max-width: 46em; margin: 1em auto; padding: 0 1em;"
+           " color: #222; background: #fdfaf2; }\n"
+           "h1 { border-bottom: 3px solid #28407f; padding-bottom: 0.2em; }\n"
+           "h2 { color: #28407f; margin-top: 1.5em; }\n"
+           "table { border-collapse: collapse; }\n"
+           "th, td { border: 1px solid #999; padding: 0.3em 0.6em; text-align: left; vertical-align: top; }\n"
+           "th { background: #e4e8f4; }\n"
+           "td.key { white-space: nowrap; font-weight: bold; }\n"
+           "nav { text-align: right; }\n"
+           "</style>\n"
+           "</head>\n"
+           "<body>\n";
+}
+}  // namespace
+
 std::string HelpPage() {
-    std::string out =
-        "<!DOCTYPE html>\n"
-        "<html lang=\"ja\">\n"
-        "<head>\n"
-        "<meta charset=\"utf-8\">\n"
-        "<title>Kelpo 遊び方 / How to play</title>\n"
-        "<style>\n"
-        "body { font-family: sans-serif; line-height: 1.6; max-width: 46em; margin: 1em auto; padding: 0 1em;"
-        " color: #222; background: #fdfaf2; }\n"
-        "h1 { border-bottom: 3px solid #28407f; padding-bottom: 0.2em; }\n"
-        "h2 { color: #28407f; margin-top: 1.5em; }\n"
-        "table { border-collapse: collapse; }\n"
-        "th, td { border: 1px solid #999; padding: 0.3em 0.6em; text-align: left; vertical-align: top; }\n"
-        "th { background: #e4e8f4; }\n"
-        "td.key { white-space: nowrap; font-weight: bold; }\n"
-        "nav { text-align: right; }\n"
-        "</style>\n"
-        "</head>\n"
-        "<body>\n"
-        "<nav><a href=\"#ja\">日本語</a> | <a href=\"#en\">English</a></nav>\n";
+    std::string out = PageHead("ja", "Kelpo 遊び方 / How to play") +
+                      "<nav><a href=\"#ja\">日本語</a> | <a href=\"#en\">English</a></nav>\n";
     AddHtmlLanguage(out, kJapanese);
     out += "<hr>\n";
+    AddHtmlLanguage(out, kEnglish);
+    out += "</body>\n</html>\n";
+    return out;
+}
+
+std::string EnglishHelpPage() {
+    std::string out = PageHead("en", "Kelpo: how to play");
     AddHtmlLanguage(out, kEnglish);
     out += "</body>\n</html>\n";
     return out;
