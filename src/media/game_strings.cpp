@@ -46,7 +46,7 @@ const GameStrings kJapanese = {
 };
 
 // English. The card's words are 15 pixels a letter at height 30: "Summer's here, so..." from
-// x 64 as the Japanese first line, and the 30 letters of the second line from x 31, which
+// x 64 as the Japanese first line, and the 29 letters of the second line from x 38, which
 // centres them on the card.
 const GameStrings kEnglish = {
     ',',
@@ -73,10 +73,10 @@ const GameStrings kEnglish = {
     {
         {"Summer", Red, 64, 98},
         {"'s here, so...", White, 154, 98},
-        {"Sea", Blue, 31, 155},
-        {"side ", White, 76, 155},
-        {"watermelon", Green, 151, 155},
-        {" splitting!", White, 301, 155},
+        {"Sea", Blue, 38, 155},
+        {"side ", White, 83, 155},
+        {"watermelon", Green, 158, 155},
+        {" splitting!", White, 308, 155},
     },
 };
 

@@ -52,9 +52,10 @@ expected=(bin/kelpo bin/kelpo-sim share/applications/kelpo.desktop share/man/man
     share/metainfo/invalid.kelpo.kelpo.metainfo.xml)
 for size in 32 64 128 256; do expected+=("share/icons/hicolor/${size}x${size}/apps/kelpo.png"); done
 for shot in title busy-day bonus-game; do expected+=("share/doc/kelpo/screenshots/$shot.png"); done
-for f in "$DATA"/*; do
+for f in "$DATA"/* "$DATA"/en/*; do
     case $f in *.new) continue ;; esac
-    expected+=("share/kelpo/data/$(basename "$f")")
+    [ -f "$f" ] || continue
+    expected+=("share/kelpo/data/${f#"$DATA"/}")
 done
 ( cd "$ROOT" && find . -type f -o -type l | sed 's|^\./||' | sort ) >"$WORK/installed.txt"
 printf '%s\n' "${expected[@]}" | sort >"$WORK/expected.txt"

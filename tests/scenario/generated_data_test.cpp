@@ -220,7 +220,8 @@ TEST(GeneratedData, EveryDayFileHoldsValuesInRange) {
 }
 
 TEST(GeneratedData, SoundsAndTunesHaveTheirFileHeaders) {
-    for (const auto& entry : fs::directory_iterator(kData)) {
+    for (const auto& entry : fs::recursive_directory_iterator(kData)) {
+        if (!entry.is_regular_file()) continue;
         const std::string name = entry.path().filename().string();
         const std::string ext = entry.path().extension().string();
         const std::string head = ReadFile(entry.path().string()).substr(0, 12);
@@ -246,8 +247,9 @@ TEST(GeneratedData, TheGeneratorWritesTheSameBytesOnEveryRun) {
     ASSERT_EQ(std::system((std::string(KELPO_ASSETGEN) + " " + a.path()).c_str()), 0);
     ASSERT_EQ(std::system((std::string(KELPO_ASSETGEN) + " " + b.path()).c_str()), 0);
     size_t files = 0;
-    for (const auto& entry : fs::directory_iterator(a.path())) {
-        const std::string name = entry.path().filename().string();
+    for (const auto& entry : fs::recursive_directory_iterator(a.path())) {
+        if (!entry.is_regular_file()) continue;  // the English folder: its files come in turn
+        const std::string name = fs::relative(entry.path(), a.path()).string();
         EXPECT_EQ(ReadFile(a / name), ReadFile(b / name)) << name;
         // The save file of the build's data directory is the player's once they have played.
         if (name != "SaveData.txt") {

@@ -157,3 +157,26 @@ TEST(SimCli, AGameThatEndsItselfIsANormalEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+// --lang en plays the English edition; without it the simulator is Japanese whatever the
+// locale, so that runs are the same on every machine.
+TEST(SimCli, LangEnPlaysInEnglishAndTheDefaultIsJapaneseWhateverTheLocale) {
+    TempDir out;
+    const std::string day = std::string("--data ") + KELPO_DATA_DIR + " --start-day 1 --state 0:";
+    ASSERT_EQ(RunSim("--lang en " + day + out / "en"), 0);
+    EXPECT_NE(ReadFile(out / "en").find("DayData.dayText = Opening　Day\n"), std::string::npos);
+    ASSERT_EQ(RunSim("--lang ja " + day + out / "ja"), 0);
+    EXPECT_NE(ReadFile(out / "ja").find("DayData.dayText = 開店初日\n"), std::string::npos);
+    ASSERT_EQ(std::system(("LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8 " + std::string(KELPO_SIM) + " " + day + out / "plain")
+                              .c_str()),
+              0);
+    EXPECT_EQ(ReadFile(out / "plain"), ReadFile(out / "ja"));
+    std::string err;
+    EXPECT_EQ(RunSim("--lang fr", &err), 2);
+    EXPECT_NE(err.find("--lang"), std::string::npos);
+    EXPECT_EQ(RunSim("--lang", &err), 2);
+}
+
+}  // namespace

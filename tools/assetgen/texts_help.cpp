@@ -31,6 +31,7 @@ struct Language {
     const char* keysHeader;  // the two column headings of a key table
     const char* actionHeader;
     const char* itemMark;    // how the plain text marks a list item
+    const char* headingMark; // and a heading; "" underlines it with dashes instead
     const char* keyOpen;     // and the brackets around a key's name
     const char* keyClose;
     const char* hang;        // the indent of an item's further lines, and of a key's action
@@ -43,6 +44,7 @@ const Language kJapanese = {
     "キー",
     "はたらき",
     "・",
+    "■",
     "［",
     "］",
     "　",
@@ -137,6 +139,7 @@ const Language kEnglish = {
     "Keys",
     "What they do",
     "- ",
+    "",
     "[",
     "]",
     "  ",
@@ -344,7 +347,13 @@ void AddPlainLanguage(std::vector<std::string>& out, const Language& lang) {
     out.push_back(std::string(kLineBytes, '='));
     for (const Section& s : lang.sections) {
         out.push_back("");
-        out.push_back(std::string("■") + s.heading);
+        if (lang.headingMark[0] != '\0') {
+            out.push_back(std::string(lang.headingMark) + s.heading);
+        } else {
+            // An ASCII heading, for English readers whose editors do not read code page 932.
+            out.push_back(s.heading);
+            out.push_back(std::string(std::string(s.heading).size(), '-'));
+        }
         // A blank line between paragraphs, and around a list; none between the items of a list.
         bool first = true, lastWasItem = false;
         for (std::string_view block : s.blocks) {
