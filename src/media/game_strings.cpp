@@ -45,9 +45,8 @@ const GameStrings kJapanese = {
     },
 };
 
-// English. The card's words are 15 pixels a letter at height 30: "Summer's here, so..." from
-// x 64 as the Japanese first line, and the 29 letters of the second line from x 38, which
-// centres them on the card.
+// English. The card's words are 15 pixels a letter at height 30; both lines are centred on the
+// card: the 20 letters of "Summer's here, so..." from x 106, the 29 of the second line from 38.
 const GameStrings kEnglish = {
     ',',
     "August",
@@ -71,8 +70,8 @@ const GameStrings kEnglish = {
     "INFORMATION (HELP)",
     "EXIT GAME",
     {
-        {"Summer", Red, 64, 98},
-        {"'s here, so...", White, 154, 98},
+        {"Summer", Red, 106, 98},
+        {"'s here, so...", White, 196, 98},
         {"Sea", Blue, 38, 155},
         {"side ", White, 83, 155},
         {"watermelon", Green, 158, 155},

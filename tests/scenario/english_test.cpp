@@ -191,13 +191,13 @@ TEST_F(EnglishTest, TheBonusGameCardKeepsItsColourWords) {
         uint32_t colour;
         int x, y;
     };
-    // The second line's 30 letters are centred on the card.
-    const Word words[] = {{"Summer", Red, 64, 98},       {"'s here, so...", White, 154, 98}, {"Sea", Blue, 38, 155},
+    // Both lines are centred on the card.
+    const Word words[] = {{"Summer", Red, 106, 98},       {"'s here, so...", White, 196, 98}, {"Sea", Blue, 38, 155},
                           {"side ", White, 83, 155},     {"watermelon", Green, 158, 155},  {" splitting!", White, 308, 155}};
     plat::Surface expected(512, 288, Black);
     for (const Word& w : words) plat::DrawText(expected, w.x, w.y, w.text, Mincho(30), w.colour, Black);
     EXPECT_EQ(FirstDifference(plat::Window(), expected, 0, 0, 512, 288), "");
-    EXPECT_TRUE(HasColour(plat::Window(), 64, 98, 90, 30, Red)) << "summer is red";
+    EXPECT_TRUE(HasColour(plat::Window(), 106, 98, 90, 30, Red)) << "summer is red";
     EXPECT_TRUE(HasColour(plat::Window(), 38, 155, 45, 30, Blue)) << "the sea is blue";
     EXPECT_TRUE(HasColour(plat::Window(), 158, 155, 150, 30, Green)) << "the watermelon is green";
     EXPECT_LE(std::abs((512 - (308 + 15 * 11)) - 38), 1) << "the second line is centred";

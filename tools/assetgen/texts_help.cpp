@@ -53,7 +53,9 @@ const Language kJapanese = {
          {"Kelpo は、海辺のラーメン屋「かもめ屋」をひと夏まかされて、八月一日から三十一日までお店を切り盛りするゲームです。"
           "叔父さんが腰をいためたので、きみが代わりにお店に立ちます。",
           "料理長がカウンターに置くどんぶりを受け取り、具をのせて、床の上をすべらせてお客さんのテーブルへ届けます。"
-          "八月三十一日までに、売り上げの合計で二十万円を目指しましょう。"},
+          "八月三十一日までに、売り上げの合計で二十万円を目指しましょう。",
+          "ゲームは日本語と英語で遊べます。--lang ja か --lang en をつけて起動すると選べます。つけないときは、"
+          "デスクトップの言語（LC_ALL、LC_MESSAGES、LANG）にしたがいます。"},
          {}},
         {"キー操作",
          {"メニューでは、矢印キーかマウスで項目を選び、Enter か Space か左クリックで決めます。"},
@@ -66,6 +68,7 @@ const Language kJapanese = {
              {"Ctrl+N", "今日を最後の日にする。今日の集計のあと、エンディングになる。"},
              {"Ctrl+G", "次の日がはじまるまで、ゴキブリがよく出るようになる。"},
              {"Ctrl+C", "ポーズメニューの中で押すと、ゲームを終わる。"},
+             {"Alt+Enter・F11", "ウィンドウと全画面を切りかえる。"},
          }},
         {"スペースキーの動作",
          {"・上を向いてカウンターの前：どんぶりを受け取る。カウンターが空なのに注文が残っているときは、料理長を呼ぶ。",
@@ -146,9 +149,11 @@ const Language kEnglish = {
     {
         {"About",
          {"Kelpo is a game of one summer at a seaside noodle shop. Your uncle has hurt his back, so you run his shop, "
-          "Kamome-ya, from August 1 to August 31.",
+          "the Seagull, from August 1 to August 31.",
           "The cook puts plain bowls on the kitchen counter. Take one, add a topping, and slide it down the floor "
-          "to the customer's table. Take in 200000 yen by August 31 to save the shop."},
+          "to the customer's table. Take in 200,000 yen by August 31 to save the shop.",
+          "The game speaks English or Japanese: start it with --lang en or --lang ja to choose; without that it "
+          "follows the language of your desktop (LC_ALL, LC_MESSAGES or LANG)."},
          {}},
         {"Keys",
          {"In the menus, pick an item with the arrow keys or by pointing with the mouse, then press Enter or Space "
@@ -162,6 +167,7 @@ const Language kEnglish = {
              {"Ctrl+N", "Make today the last day: the ending follows today's tally."},
              {"Ctrl+G", "The cockroach comes out often, until the next day starts."},
              {"Ctrl+C", "In the pause menu: quit the game."},
+             {"Alt+Enter, F11", "Switch between a window and the full screen."},
          }},
         {"The Space bar",
          {"* Facing up at the kitchen counter: take a bowl. If the counter is empty while orders are waiting, "
@@ -170,7 +176,7 @@ const Language kEnglish = {
           "* With a bowl, facing down above a column of tables: hold to charge the power bar, let go to throw.",
           "* Facing down anywhere else, or without a bowl: spray.",
           "* Facing up at the shelf at the left end, once a day: ring the bell. Every customer who is ordering or "
-          "waiting leaves at once without paying, and it costs 5000 yen. A last resort."},
+          "waiting leaves at once without paying, and it costs 5,000 yen. A last resort."},
          {}},
         {"Dishes and toppings",
          {"The cook's bowls are plain noodles. Stations A, B and C on the back wall each add their own topping.",
@@ -196,7 +202,7 @@ const Language kEnglish = {
           "harder to please.",
           "* The bomb customer orders nothing: it leaves a bomb on its table and runs off.",
           "* The gourmet orders difficult dishes. Only when it asks for the plain bowl can you serve it: give it "
-          "a bowl without any topping and it pays 5000 yen. Its other orders cannot be made, so let it give up "
+          "a bowl without any topping and it pays 5,000 yen. Its other orders cannot be made, so let it give up "
           "(that does not count as unhappy). A wrong dish makes it angry, and it leaves a bomb."},
          {}},
         {"Bombs",
@@ -220,10 +226,10 @@ const Language kEnglish = {
          {"After a special guest has left (except on the last day) comes a bonus game: watermelon splitting.",
           "Someone blindfolded walks up toward three watermelons, drifting this way and that; steer them with "
           "the Left and Right arrows.",
-          "Each melon holds a prize: 3UP (three unhappy customers forgiven), 10000 yen, or nothing."},
+          "Each melon holds a prize: 3 UP (three unhappy customers forgiven), 10,000 yen, or nothing."},
          {}},
         {"The target and saving",
-         {"Whether your takings reach 200000 yen by August 31 decides which ending you see.",
+         {"Whether your takings reach 200,000 yen by August 31 decides which ending you see.",
           "SAVE DATA in the pause menu records the day, the takings and the unhappy customers. LOAD DATA starts "
           "that day again from its beginning. There is one save.",
           "INFORMATION opens this help."},
