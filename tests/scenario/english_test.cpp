@@ -178,7 +178,9 @@ TEST_F(EnglishTest, TheTallyLinesUpItsMoneyLinesWithEveryKindOfBonus) {
         EXPECT_EQ(FirstDifference(BackgroundSurface, expected, 0, 0, 512, 288), "");
         // The money lines are all 24 bytes, as the Japanese ones are, so they end in one column.
         EXPECT_EQ(std::string(c.takingsLine).size(), 24u);
-        if (c.bonusKind >= 0) EXPECT_EQ(std::string(c.bonusLine).size(), 24u);
+        if (c.bonusKind >= 0) {
+            EXPECT_EQ(std::string(c.bonusLine).size(), 24u);
+        }
     }
 }
 
