@@ -160,9 +160,10 @@ if grep -Eq '^[0-9]+ key-down 27$' "$RECORD"; then
     cat "$RECORD" >&2
     fail "Esc reached the game as key-down 27"
 fi
-bad=$(grep -Evn '^[0-9]+ (key-down [0-9]+|key-up [0-9]+|command [0-9]+|mouse-move [0-9]+ [0-9]+|left-click [0-9]+ [0-9]+|right-click [0-9]+ [0-9]+|paint|clock [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2})$' "$RECORD")
+expect '^# recorded in English: replay it with kelpo-sim --lang en$' "the note that the session is English"
+bad=$(grep -Evn '^(# recorded in English: replay it with kelpo-sim --lang en|[0-9]+ (key-down [0-9]+|key-up [0-9]+|command [0-9]+|mouse-move [0-9]+ [0-9]+|left-click [0-9]+ [0-9]+|right-click [0-9]+ [0-9]+|paint|clock [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}))$' "$RECORD")
 [ -z "$bad" ] || fail "lines of the recording in no known form: $bad"
-awk '$1 < last { exit 1 } { last = $1 }' "$RECORD" || fail "the tick counts of the recording go backwards"
+awk '/^#/ { next } $1 < last { exit 1 } { last = $1 }' "$RECORD" || fail "the tick counts of the recording go backwards"
 # The first ticks ran before the keys: the Esc command came after tick 0.
 awk '$2 == "command" && $3 == 32771 { exit ($1 > 0) ? 0 : 1 }' "$RECORD" || fail "no tick ran before Esc"
 

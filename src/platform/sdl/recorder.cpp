@@ -15,6 +15,12 @@ bool Recorder::Open(const std::string& path, std::string& error) {
         return false;
     }
     path_ = path;
+    // The simulator plays Japanese unless told otherwise: an English session says how it
+    // replays (a comment, which the event format skips).
+    if (plat::CurrentLanguage() == plat::Language::English) {
+        std::fputs("# recorded in English: replay it with kelpo-sim --lang en\n", file_);
+        std::fflush(file_);
+    }
     return true;
 }
 
