@@ -260,17 +260,18 @@ note "odd directory: title shown, day 1 saved ($(tr '\n' ' ' <"$ODD/SaveData.txt
 mkdir -p "$WORK/opener"
 printf '#!/bin/sh\nprintf "%%s\\n" "$1" >"%s/opened"\n' "$WORK" >"$WORK/opener/xdg-open"
 chmod +x "$WORK/opener/xdg-open"
-start help-opens "$WORK/data" SDL_AUDIODRIVER=dummy PATH="$WORK/opener:/usr/bin:/bin"
+# In an English locale the English help page opens (the Japanese one is the data directory's).
+start help-opens "$WORK/data" SDL_AUDIODRIVER=dummy PATH="$WORK/opener:/usr/bin:/bin" LC_ALL=en_US.UTF-8
 send key F1
 for _ in $(seq 1 25); do [ -s "$WORK/opened" ] && break; sleep 0.2; done
 no_message_box
 stop
-[ "$(cat "$WORK/opened" 2>/dev/null)" = "$(realpath "$WORK/data")/Kelpo.html" ] ||
+[ "$(cat "$WORK/opened" 2>/dev/null)" = "$(realpath "$WORK/data")/en/Kelpo.html" ] ||
     fail "$CASE: F1 did not open the help page (opened: '$(cat "$WORK/opened" 2>/dev/null)')"
-note "F1: the help page was opened"
+note "F1: the English help page was opened"
 
 # With no opener at all the player is told where the help page is, in a box and on stderr.
-start no-help-opener "$WORK/data" SDL_AUDIODRIVER=dummy PATH="$WORK/empty-path"
+start no-help-opener "$WORK/data" SDL_AUDIODRIVER=dummy PATH="$WORK/empty-path" LC_ALL=ja_JP.UTF-8
 send key F1
 box=
 for _ in $(seq 1 25); do
