@@ -6,20 +6,24 @@
 //
 //   scale = 1 .. 16            fullscreen = on | off       renderer = software | opengl | ...
 //   music-volume = 0 .. 100    effects-volume = 0 .. 100   mute = on | off
-//   auto-pause = on | off      soundfont = /path/to/file.sf2
+//   auto-pause = on | off      soundfont = /path/to/file.sf2     language = ja | en
 //   key.left, key.up, key.right, key.down, key.space, key.enter, key.escape = SDL key names,
 //     comma-separated ("key.space = Space, Z")
 //
 // The file of extra controller mappings is gamecontrollerdb.txt in the same folder.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "language_choice.h"
 #include "platform/sdl/sdl_backend.h"
 #include "settings_file.h"
 
-inline void ApplySettings(const SettingsFile& file, sdl::Options& options, std::vector<SettingsProblem>& problems) {
+// `language` is set when the file names one (the locale decides otherwise).
+inline void ApplySettings(const SettingsFile& file, sdl::Options& options, std::optional<plat::Language>& language,
+                          std::vector<SettingsProblem>& problems) {
     for (const std::string& name : file.Names()) {
         const std::string value = *file.Get(name);
         const int line = file.LineOf(name);
@@ -49,6 +53,9 @@ inline void ApplySettings(const SettingsFile& file, sdl::Options& options, std::
             onOff(options.mute);
         } else if (name == "auto-pause") {
             onOff(options.autoPause);
+        } else if (name == "language") {
+            if (const auto v = ParseLanguage(value)) language = v;
+            else bad("ja or en");
         } else if (name == "soundfont") {
             options.audio.soundfont = value;
         } else if (name.rfind("key.", 0) == 0) {

@@ -297,6 +297,7 @@ void SetSaveDirectory(bool explicitData) {
 // written back into it with the player's other lines and comments as they were.
 std::string gSettingsPath;
 SettingsFile gSettings;
+std::optional<plat::Language> gSettingsLanguage;  // the file's language = line, if any
 
 void RememberSetting(const char* name, const char* value) {
     if (gSettings.Get(name) == std::string(value)) return;
@@ -359,7 +360,7 @@ int RunGame(int argc, char** argv) {
     if (!gSettingsPath.empty()) {
         std::vector<SettingsProblem> problems;
         gSettings = ReadSettingsFile(gSettingsPath, problems);
-        ApplySettings(gSettings, settings, problems);
+        ApplySettings(gSettings, settings, gSettingsLanguage, problems);
         for (const SettingsProblem& p : problems) {
             if (p.line > 0) std::fprintf(stderr, "kelpo: %s:%d: %s\n", gSettingsPath.c_str(), p.line, p.message.c_str());
             else std::fprintf(stderr, "kelpo: %s: %s\n", gSettingsPath.c_str(), p.message.c_str());
@@ -386,6 +387,7 @@ int RunGame(int argc, char** argv) {
         return 1;
     }
     SetSaveDirectory(!line.dataDir.empty());
+    if (!line.language) line.language = gSettingsLanguage;  // --lang over the settings file
     plat::SetLanguage(
         ChooseLanguage(line.language, std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG")));
 

@@ -1,7 +1,9 @@
 // What the settings file's lines do to the real game's options, and which lines are reported.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "game_settings.h"
@@ -17,7 +19,8 @@ sdl::Options Apply(const char* text, std::vector<int>& badLines) {
     std::vector<SettingsProblem> problems;
     const SettingsFile file = SettingsFile::Parse(text, problems);
     sdl::Options options;
-    ApplySettings(file, options, problems);
+    std::optional<plat::Language> language;
+    ApplySettings(file, options, language, problems);
     for (const SettingsProblem& p : problems) badLines.push_back(p.line);
     return options;
 }
@@ -38,6 +41,21 @@ TEST(GameSettings, EveryNameSetsItsOption) {
     EXPECT_FALSE(o.autoPause);
     EXPECT_EQ(o.audio.soundfont, "/x/y.sf2");
     EXPECT_EQ(o.keys.Translate(SDLK_z), SDLK_SPACE);
+}
+
+TEST(GameSettings, TheLanguageIsOneOfTheTwo) {
+    for (const auto& [text, expected, bad] :
+         {std::tuple{"language = en\n", std::optional(plat::Language::English), false},
+          std::tuple{"language = ja\n", std::optional(plat::Language::Japanese), false},
+          std::tuple{"language = fr\n", std::optional<plat::Language>(), true}}) {
+        std::vector<SettingsProblem> problems;
+        const SettingsFile file = SettingsFile::Parse(text, problems);
+        sdl::Options options;
+        std::optional<plat::Language> language;
+        ApplySettings(file, options, language, problems);
+        EXPECT_EQ(language, expected) << text;
+        EXPECT_EQ(problems.size(), bad ? 1u : 0u) << text;
+    }
 }
 
 TEST(GameSettings, BadValuesAreReportedAndKeepTheDefault) {
