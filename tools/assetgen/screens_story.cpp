@@ -1,28 +1,20 @@
 // "Story.bmp" (512 x 864): the three pictures behind the scrolling story, frame f at row 288 f.
 // The story's white text with its black shadow scrolls over them, so they are kept mid-toned and
-// quiet: drawn in the common colours and then dimmed.
+// quiet: drawn in the common colours and then dimmed. The text's lines reach column 459, so
+// whoever shows a face stands at the right edge; the rest of the picture lies under the text.
 #include <algorithm>
 #include <cmath>
 
+#include "people_cast.h"
+#include "people_poses.h"
 #include "screens_art.h"
+#include "screens_figures.h"
 #include "screens_pictures.h"
 
 namespace assetgen::scr {
 namespace {
 
 constexpr int kW = 512, kH = 288;
-
-// The young hero before the summer: no apron, no headband yet.
-Look CityLook() {
-    Look l = PlayerLook();
-    l.apron = 0;
-    l.headband = 0;
-    l.top = pal::Yellow;
-    l.topShade = pal::YellowShade;
-    l.bottom = pal::Blue;
-    l.bottomShade = pal::BlueShade;
-    return l;
-}
 
 void Suitcase(Surface& s, int x, int groundY, int w, int h) {
     ORect(s, x + w / 3, groundY - h - 4, w / 3, 3, pal::WoodDark);
@@ -45,7 +37,7 @@ void DrawLetter(Surface& s) {
     for (int y = 220; y < kH; y += 10) draw::Rect(s, 0, y, kW, 1, pal::WoodDark);
     draw::Rect(s, 0, 214, kW, 1, pal::Outline);
     // The window: the city's towers against the evening.
-    const int wx = 260, wy = 26, ww = 220, wh = 150;
+    const int wx = 150, wy = 26, ww = 220, wh = 150;
     ORect(s, wx - 6, wy - 6, ww + 12, wh + 12, pal::WoodDark);
     Gradient(s, wx, wy, ww, wh, {pal::Purple, pal::Pink, pal::Orange});
     Scatter r(101);
@@ -66,32 +58,29 @@ void DrawLetter(Surface& s) {
     draw::Text(s, 56, 30, "８月", Bold(plat::Face::Mincho, 16), pal::White);
     for (int k = 0; k < 28; ++k) draw::Rect(s, 45 + (k % 7) * 8, 52 + (k / 7) * 12, 5, 5, k % 7 == 6 ? pal::Pink : pal::Grey3);
     draw::Ring(s, 47, 54, 5, 5, pal::Red);
-    // The letter, just read, and the suitcase already packed.
-    Pose p;
-    p.facing = Facing::Front;
-    p.mood = Mood::Shout;
-    p.handFx = 14;
-    p.handFy = -42;
-    p.elbowFx = 24;
-    p.elbowFy = -36;
-    p.handBx = -14;
-    p.handBy = -42;
-    p.elbowBx = -24;
-    p.elbowBy = -36;
-    const Hands h = Person(s, 170, 262, 120, CityLook(), p);
-    ORect(s, h.bx - 4, h.by - 28, h.fx - h.bx + 8, 30, pal::Paper);
-    for (int k = 0; k < 3; ++k) draw::Rect(s, h.bx + 1, h.by - 22 + k * 7, h.fx - h.bx - 2, 1, pal::Grey2);
-    // A small sea picture in the corner of the letter: the shop's postcard.
-    draw::Rect(s, h.fx - 10, h.by - 25, 10, 5, pal::Sky);
-    draw::Rect(s, h.fx - 10, h.by - 20, 10, 3, pal::Sea);
-    Stamp(s, h.headX + 22, h.headY - 30, {"##", "##", "##", "##", "##", "..", "##"}, {{'#', pal::Red}});
-    Suitcase(s, 330, 256, 60, 40);
-    ORect(s, 316, 262, 100, 2, pal::WoodDark, pal::WoodDark);
+    // The hero at the right, reading the letter: the face stays right of the scrolling text.
+    people::Pose read = people::Standing(people::View::Front, false);
+    read.headDy = 1;  // looking down at the paper
+    read.hand[0] = people::Pt{11.5, 19.0};
+    read.hand[1] = people::Pt{20.5, 19.0};
+    const people::Look me = CityHeroLook();
+    BigPerson(s, 468, 248, 4, me, read, [&](people::Canvas& cv) {
+        // The letter held open in both hands, its lines of brush writing and the shop's
+        // postcard of the sea pinned in its corner.
+        cv.Fill(cv.Box(11.5, 16.0, 9.0, 7.5), ItemPaint(pal::Paper, pal::Grey3));
+        for (int k = 0; k < 4; ++k) cv.Line({13.0 + k * 1.6, 17.0}, {13.0 + k * 1.6, 22.5}, pal::Grey2);
+        cv.Fill(cv.Box(18.0, 16.6, 2.0, 1.0), pal::Sky, kHeldGroup);
+        cv.Fill(cv.Box(18.0, 17.6, 2.0, 0.8), pal::Sea, kHeldGroup);
+        BigHand(cv, {11.6, 19.2}, me.skin, 1, false);
+        BigHand(cv, {20.4, 19.2}, me.skin, -1, false);
+    });
+    Suitcase(s, 360, 256, 60, 40);
+    ORect(s, 346, 262, 100, 2, pal::WoodDark, pal::WoodDark);
     // The envelope on the floor.
-    ORect(s, 64, 246, 44, 26, pal::Paper);
-    draw::Line(s, 64, 246, 86, 260, pal::Grey3);
-    draw::Line(s, 107, 246, 86, 260, pal::Grey3);
-    ORect(s, 96, 249, 8, 9, pal::Red);
+    ORect(s, 250, 246, 44, 26, pal::Paper);
+    draw::Line(s, 250, 246, 272, 260, pal::Grey3);
+    draw::Line(s, 293, 246, 272, 260, pal::Grey3);
+    ORect(s, 282, 249, 8, 9, pal::Red);
 }
 
 // ---- 1: arriving at the shop ----------------------------------------------------------------
@@ -105,31 +94,21 @@ void DrawArrival(Surface& s) {
     SandBand(s, 0, 164, kW, kH - 164, 202);
     Surf(s, 0, 160, kW, 203);
     Palm(s, 36, 270, 150, 16);
-    // The old owner in his doorway, and the young one arriving with the suitcase.
-    ShopFront(s, 170, 250, 240, false, false);
-    Pose wave;
-    wave.facing = Facing::Front;
-    wave.mood = Mood::Happy;
-    wave.handFx = 28;
-    wave.handFy = -94;
-    wave.elbowFx = 30;
-    wave.elbowFy = -72;
-    Person(s, 440, 276, 80, OwnerLook(), wave);
-    ODisc(s, 440, 277, 18, 2, pal::SandShade, pal::SandShade);
-    Pose walk;
-    walk.facing = Facing::Right;
-    walk.mood = Mood::Happy;
-    walk.footFx = 12;
-    walk.footBx = -10;
-    walk.footBy = -4;
-    walk.handFx = 14;
-    walk.handFy = -36;
-    walk.handBx = -10;
-    walk.handBy = -32;
-    const Hands h = Person(s, 112, 276, 84, CityLook(), walk);
-    Suitcase(s, h.fx - 10, h.fy + 30, 28, 22);
-    OCapsule(s, h.fx, h.fy, h.fx, h.fy + 6, 1, pal::WoodDark);
-    ODisc(s, 112, 277, 20, 2, pal::SandShade, pal::SandShade);
+    // The young one arriving with the suitcase, seen from behind as he walks up to the shop,
+    // and the uncle come out to meet him at the right, one hand on his sore back, waving.
+    ShopFront(s, 150, 250, 240, false, false);
+    people::Pose walk = people::Walking(CityHeroLook(), people::View::Back, 1, false);
+    walk.hand[1] = people::Pt{21.5, 22.5};
+    const people::Look me = CityHeroLook();
+    ODisc(s, 250, 283, 30, 3, pal::SandShade, pal::SandShade);
+    BigPerson(s, 250, 284, 4, me, walk, [&](people::Canvas& cv) { HeldSuitcase(cv, {21.5, 22.6}, 9.0, 6.5, me.skin); });
+    people::Pose hello = people::Standing(people::View::Front, false);
+    hello.expr = people::Expr::Happy;
+    hello.hand[0] = people::Pt{6.5, 9.0};    // waving
+    hello.hand[1] = people::Pt{22.5, 21.5};  // on his back, where it hurts
+    const people::Look uncle = UncleLook();
+    ODisc(s, 487, 277, 24, 3, pal::SandShade, pal::SandShade);
+    BigPerson(s, 487, 278, 4, uncle, hello, [&](people::Canvas& cv) { BigHand(cv, {6.5, 9.0}, uncle.skin, 1, false); });
     Gull(s, 300, 26);
     Gull(s, 330, 40);
 }
@@ -177,36 +156,39 @@ void DrawMorningBroth(Surface& s) {
         Stamp(s, fx, top - 14, {".#.", "###", "#Y#"}, {{'#', pal::SeaLight}, {'Y', pal::Blue}});
     }
     // The stock pot, steaming.
-    const int potY = top - 72;
-    ORect(s, 314, potY, 102, 62, pal::Steel);
-    draw::Rect(s, 314, potY, 14, 62, pal::White);
-    draw::Rect(s, 396, potY, 20, 62, pal::SteelShade);
-    draw::Rect(s, 314, potY + 8, 102, 2, pal::SteelShade);
-    ORect(s, 300, potY + 18, 12, 6, pal::Grey1);
-    ORect(s, 418, potY + 18, 12, 6, pal::Grey1);
-    ODisc(s, 365, potY, 52, 8, pal::Steel);
-    Mask broth(300, potY - 15, 130, 30);
-    broth.Disc(365, potY, 47, 6);
+    const int potX = 326, potW = 92, potH = 50, potY = top - 8 - potH;
+    ORect(s, potX, potY, potW, potH, pal::Steel);
+    draw::Rect(s, potX, potY, 12, potH, pal::White);
+    draw::Rect(s, potX + potW - 18, potY, 18, potH, pal::SteelShade);
+    draw::Rect(s, potX, potY + 8, potW, 2, pal::SteelShade);
+    ORect(s, potX - 12, potY + 14, 12, 6, pal::Grey1);
+    ORect(s, potX + potW, potY + 14, 12, 6, pal::Grey1);
+    const int potCx = potX + potW / 2;
+    ODisc(s, potCx, potY, potW / 2 + 1, 7, pal::Steel);
+    Mask broth(potX - 10, potY - 15, potW + 20, 30);
+    broth.Disc(potCx, potY, potW / 2 - 4, 5);
     broth.Fill(s, pal::Broth);
     broth.FillIf(s, pal::BrothShade, [](int x, int y) { return (x + 2 * y) % 9 == 0; });
-    for (int k = 0; k < 6; ++k) Steam(s, 330 + k * 14, potY - 10, 40 + (k % 3) * 12, k * 4, pal::White);
-    // The young shop keeper, apron on, stirring with the long ladle.
-    Pose stir;
-    stir.facing = Facing::Right;
-    stir.mood = Mood::Happy;
-    stir.handFx = 30;
-    stir.handFy = -46;
-    stir.elbowFx = 20;
-    stir.elbowFy = -34;
-    stir.handBx = 24;
-    stir.handBy = -56;
-    stir.elbowBx = 10;
-    stir.elbowBy = -42;
-    stir.lean = 4;
-    const Hands h = Person(s, 236, 292, 140, PlayerLook(), stir);
-    OCapsule(s, h.bx, h.by, 352, potY - 2, 2, pal::WoodLight);
-    ODisc(s, h.bx, h.by, 4, 4, PlayerLook().skin);
-    ODisc(s, h.fx, h.fy, 4, 4, PlayerLook().skin);
+    for (int k = 0; k < 5; ++k) Steam(s, potX + 12 + k * 16, potY - 10, 40 + (k % 3) * 12, k * 4, pal::White);
+    // The young shop keeper behind the counter at the right, apron on, turned to the pot and
+    // stirring it with the long ladle; his face stays right of the scrolling text.
+    const people::Look me = people::ShopKeeperLook();
+    people::Pose stir = people::Standing(people::View::FrontQuarter, true);
+    stir.expr = people::Expr::Happy;
+    const int groundY = 270;
+    stir.hiddenBelow = (top - (groundY - 31 * 4)) / 4.0;
+    // The ladle's long handle runs from the near hand through the far one down into the broth.
+    const people::Pt cup = FigurePoint(489, groundY, 4, true, potCx + 10, potY + 1);
+    const people::Pt nearHand{23.5, 19.5};
+    const double dx = cup.x - nearHand.x, dy = cup.y - nearHand.y, len = std::sqrt(dx * dx + dy * dy);
+    const people::Pt farHand{nearHand.x + 3.4 * dx / len, nearHand.y + 3.4 * dy / len};
+    stir.hand[1] = nearHand;
+    stir.hand[0] = farHand;
+    BigPerson(s, 489, groundY, 4, me, stir, [&](people::Canvas& cv) {
+        cv.Fill(cv.Capsule({nearHand.x - 1.6 * dx / len, nearHand.y - 1.6 * dy / len}, cup, 0.5), ItemPaint(pal::WoodLight, pal::Wood));
+        BigHand(cv, farHand, me.skin, -1, true);
+        BigHand(cv, nearHand, me.skin, -1, true);
+    });
 }
 
 }  // namespace
