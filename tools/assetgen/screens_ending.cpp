@@ -1,11 +1,16 @@
 // "Ending.bmp" (512 x 864): the pictures behind the two endings' scrolling text, frame f at row
 // 288 f. Frames 0 and 1 belong to the good ending (the shop full on the last evening, then the
 // fireworks over the sea at summer's end), frame 2 to the other one (the shutter down in the
-// rain, the hero leaving). Like the story's, they are dimmed under the white text.
+// rain, the hero leaving). Like the story's, they are dimmed under the white text, and the
+// faces stand right of where its lines reach (column 433 in the first ending, 408 in the
+// second); everyone under the text is seen from behind.
 #include <algorithm>
 #include <cmath>
 
+#include "people_cast.h"
+#include "people_poses.h"
 #include "screens_art.h"
+#include "screens_figures.h"
 #include "screens_pictures.h"
 
 namespace assetgen::scr {
@@ -49,75 +54,55 @@ void DrawFullShop(Surface& s) {
     Surf(s, 0, 160, kW, 603);
     // Poles for the lantern strings.
     ORect(s, 26, 100, 4, 160, pal::WoodDark);
-    ORect(s, 482, 100, 4, 160, pal::WoodDark);
-    ShopFront(s, 140, 240, 232, true, false, [](Surface& c, const ShopPlace& p) {
-        // The owner and the young keeper behind the counter, both busy and happy.
-        Pose a;
-        a.facing = Facing::Front;
-        a.mood = Mood::Happy;
-        a.handFx = 24;
-        a.handFy = -86;
-        a.elbowFx = 28;
-        a.elbowFy = -66;
-        Person(c, p.openX + p.openW / 3, p.counterY + 46, 72, PlayerLook(), a);
-        Pose b;
-        b.facing = Facing::Left;
-        b.mood = Mood::Happy;
-        b.handFx = 24;
-        b.handFy = -50;
-        Person(c, p.openX + p.openW * 3 / 4, p.counterY + 44, 70, OwnerLook(), b);
-    });
+    ORect(s, 504, 100, 4, 160, pal::WoodDark);
+    ShopFront(s, 140, 240, 232, true, false);
     LanternString(s, 28, 102, 152, 132, 20, 7);
-    LanternString(s, 360, 132, 484, 102, 20, 7);
-    LanternString(s, 28, 104, 484, 104, 40, 18);
+    LanternString(s, 360, 132, 506, 102, 20, 8);
+    LanternString(s, 28, 104, 506, 104, 40, 19);
     // The notice of a full house on the post.
     ORect(s, 116, 150, 16, 58, pal::Paper);
     draw::Text(s, 118, 152, "大", Bold(plat::Face::Mincho, 12), pal::Red);
     draw::Text(s, 118, 166, "入", Bold(plat::Face::Mincho, 12), pal::Red);
     draw::Text(s, 118, 180, "満", Bold(plat::Face::Mincho, 12), pal::Red);
     draw::Text(s, 118, 194, "員", Bold(plat::Face::Mincho, 12), pal::Red);
-    // Customers: a queue from the left, the seats at the counter taken, more coming on the right.
-    static const int kQueueX[] = {44, 74, 102};
-    for (int i = 0; i < 3; ++i) {
-        Pose q;
-        q.facing = Facing::Right;
-        q.mood = i == 1 ? Mood::Plain : Mood::Happy;
-        q.footFx = 4;
-        q.footBx = -4;
-        q.handFx = 8;
-        q.handFy = -30;
-        q.handBx = -8;
-        Person(s, kQueueX[i], 272 + (i % 2) * 4, 58, VisitorLook(i), q);
-    }
+    // Customers seen from behind, under the scrolling text: every seat at the counter taken and
+    // a queue waiting on the left, one of them a child with a balloon.
     const ShopPlace place = ShopLayout(140, 240, 232);
+    static const int kCustomers[] = {8, 1, 13, 14};
     for (int k = 0; k < 4; ++k) {
-        Pose e;
-        e.facing = Facing::Back;
-        e.handFx = 12;
-        e.handFy = -44;
-        e.handBx = -12;
-        e.handBy = -44;
-        Person(s, place.openX + place.openW * (2 * k + 1) / 8, 252, 50, VisitorLook(3 + k), e);
+        people::Pose e = people::Standing(people::View::Back, false);
+        e.hand[0] = people::Pt{12.0, 16.5};
+        e.hand[1] = people::Pt{20.0, 16.5};
+        BigPerson(s, place.openX + place.openW * (2 * k + 1) / 8, 254, 2, people::CustomerLook(kCustomers[k]), e);
     }
-    Pose happy;
-    happy.facing = Facing::Front;
-    happy.mood = Mood::Happy;
-    happy.handFx = 14;
-    happy.handFy = -48;
-    happy.handBx = -14;
-    happy.handBy = -48;
-    const Hands h = Person(s, 424, 276, 56, VisitorLook(7), happy);
-    SmallBowl(s, (h.fx + h.bx) / 2, h.fy - 6, 10);
-    Steam(s, (h.fx + h.bx) / 2, h.fy - 12, 14, 2);
-    Pose kid;
-    kid.facing = Facing::Left;
-    kid.mood = Mood::Happy;
-    kid.handFx = 16;
-    kid.handFy = -70;
-    const Hands k = Person(s, 470, 280, 38, VisitorLook(4), kid);
-    draw::Line(s, k.fx, k.fy, k.fx - 4, k.fy - 30, pal::Grey3);
-    ODisc(s, k.fx - 4, k.fy - 38, 7, 8, pal::Red);
-    draw::Px(s, k.fx - 6, k.fy - 42, pal::Pink);
+    static const int kQueue[] = {4, 12, 2};
+    for (int i = 0; i < 3; ++i) {
+        const people::Pose q = people::Walking(people::CustomerLook(kQueue[i]), people::View::BackQuarter, i % 2 == 0 ? 0 : 2, false);
+        BigPerson(s, 46 + i * 30, 268 + (i % 2) * 6, 2, people::CustomerLook(kQueue[i]), q);
+    }
+    const people::Look kid = people::CustomerLook(7);
+    people::Pose balloon = people::Standing(people::View::Back, false);
+    balloon.hand[1] = people::Pt{22.0, 12.0};
+    const Figure child = BigPerson(s, 130, 284, 1.6, kid, balloon);
+    draw::Line(s, child.hand[1][0], child.hand[1][1], child.hand[1][0] + 6, child.hand[1][1] - 34, pal::Grey3);
+    ODisc(s, child.hand[1][0] + 6, child.hand[1][1] - 42, 7, 8, pal::Red);
+    draw::Px(s, child.hand[1][0] + 4, child.hand[1][1] - 46, pal::Pink);
+    // The uncle and the hero at the right, their faces clear of the scrolling text: the uncle
+    // a step behind, clapping his hands, the hero in front carrying out a bowl.
+    const people::Look uncle = UncleLook();
+    people::Pose clap = people::Standing(people::View::Front, false);
+    clap.expr = people::Expr::Happy;
+    clap.hand[0] = people::Pt{15.2, 18.0};
+    clap.hand[1] = people::Pt{16.8, 18.0};
+    BigPerson(s, 493, 228, 2.4, uncle, clap, [&](people::Canvas& cv) {
+        BigHand(cv, {15.2, 18.0}, uncle.skin, 1, false);
+        BigHand(cv, {16.8, 18.0}, uncle.skin, -1, false);
+    });
+    const people::Look me = people::ShopKeeperLook();
+    people::Pose serve = people::Carrying(me, people::Standing(people::View::FrontQuarter, true));
+    serve.expr = people::Expr::Happy;
+    serve.heldSize = 12;
+    BigPerson(s, 462, 290, 3.5, me, serve);
 }
 
 // ---- 1: fireworks at summer's end -----------------------------------------------------------
@@ -162,23 +147,16 @@ void DrawFireworks(Surface& s) {
     Mask roof(0, 130, 110, 30);
     roof.Poly({-10, 156, 96, 156, 86, 138, -10, 138});
     roof.Paint(s, pal::RedShade);
-    // The owner and the young keeper watching, side by side, from behind.
-    Pose me;
-    me.facing = Facing::Back;
-    me.handFx = 16;
-    me.handFy = -30;
-    me.handBx = -16;
-    me.handBy = -30;
-    Person(s, 236, 280, 90, PlayerLook(), me);
-    Pose old;
-    old.facing = Facing::Back;
-    old.handFx = 16;
-    old.handFy = -30;
-    old.handBx = -30;
-    old.handBy = -62;
-    old.elbowBx = -24;
-    old.elbowBy = -48;
-    Person(s, 282, 280, 84, OwnerLook(), old);
+    // The uncle and the hero watching side by side, seen from behind, the uncle's hand on
+    // the hero's shoulder.
+    const people::Look me = people::ShopKeeperLook();
+    BigPerson(s, 238, 282, 3.5, me, people::Standing(people::View::Back, false));
+    const people::Look uncle = UncleLook();
+    people::Pose old = people::Standing(people::View::Back, false);
+    // The hero's right shoulder (the right of the picture seen from behind), in the uncle's units.
+    const people::Pt shoulder = FigurePoint(284, 282, 3.5, false, 238 + int(4.5 * 3.5), 282 - int(16.0 * 3.5));
+    old.hand[0] = shoulder;
+    BigPerson(s, 284, 282, 3.5, uncle, old, [&](people::Canvas& cv) { BigHand(cv, shoulder, uncle.skin, 1, false); });
 }
 
 // ---- 2: the shutter down in the rain ------------------------------------------------------
@@ -201,6 +179,19 @@ void DrawClosedShop(Surface& s) {
     ORect(s, nx, p.openY + 12, 40, 40, pal::Paper);
     draw::Text(s, nx + 4, p.openY + 16, "閉店", Bold(plat::Face::Mincho, 16), pal::Ink);
     for (int k = 0; k < 2; ++k) draw::Rect(s, nx + 5, p.openY + 38 + k * 6, 30, 1, pal::Grey2);
+    // The old regular in front of the paper, hat in hand, bowing to the shop (from behind).
+    people::Look regular = RegularLook();
+    regular.hat = people::Hat::None;
+    people::Pose bow = people::Standing(people::View::Back, false);
+    bow.headDy = 1;
+    bow.hand[1] = people::Pt{21.5, 21.0};
+    const int rx = p.openX + p.openW / 2 + 36;
+    BigPerson(s, rx, 262, 2.5, regular, bow, [&](people::Canvas& cv) {
+        cv.Fill(cv.Ellipse(22.5, 24.8, 4.2, 1.4) | (cv.Ellipse(22.5, 23.6, 2.8, 2.4) & cv.Box(18, 20, 9, 4.8)),
+                ItemPaint(pal::Cream, pal::CreamShade));
+        cv.Fill(cv.Box(19.8, 23.4, 5.4, 0.8), pal::Ink, kHeldGroup);
+        BigHand(cv, {21.5, 21.0}, regular.skin, -1, true);
+    });
     // Puddles with rings.
     static const int kPuddles[][3] = {{120, 262, 26}, {300, 272, 36}, {450, 258, 22}};
     for (const auto& q : kPuddles) {
@@ -208,34 +199,30 @@ void DrawClosedShop(Surface& s) {
         draw::Ring(s, q[0] - q[2] / 3, q[1], q[2] / 4, q[2] / 12 + 1, pal::Grey3);
         draw::Ring(s, q[0] + q[2] / 3, q[1] + 1, q[2] / 6, q[2] / 14 + 1, pal::Grey3);
     }
-    // The hero leaving with the suitcase under an umbrella.
-    Pose walk;
-    walk.facing = Facing::Right;
-    walk.mood = Mood::Sad;
-    walk.footFx = 12;
-    walk.footBx = -10;
-    walk.footBy = -4;
-    walk.handFx = 10;
-    walk.handFy = -60;
-    walk.elbowFx = 14;
-    walk.elbowFy = -40;
-    walk.handBx = -6;
-    walk.handBy = -32;
-    Look me = PlayerLook();
-    me.apron = 0;
-    me.headband = 0;
-    me.top = pal::Yellow;
-    me.topShade = pal::YellowShade;
-    const Hands h = Person(s, 420, 282, 80, me, walk);
-    ORect(s, h.bx - 12, h.by + 4, 24, 18, pal::Orange);
-    draw::Rect(s, h.bx - 12, h.by + 12, 24, 2, pal::OrangeShade);
-    OCapsule(s, h.fx, h.fy, h.fx, h.fy - 46, 0, pal::Grey1);
-    Mask brolly(h.fx - 44, h.fy - 80, 90, 40);
-    brolly.Disc(h.fx, h.fy - 46, 36, 22);
-    brolly.Rect(h.fx - 44, h.fy - 45, 90, 40, false);
-    brolly.Paint(s, pal::Blue);
-    brolly.FillIf(s, pal::BlueShade, [&](int x, int) { return ((x - h.fx + 90) / 12) % 2 == 0; });
+    // The rain, before the hero, who is dry under his umbrella.
     Rain(s, 0, 0, kW, kH, pal::Grey3, 420, 803);
+    // The hero leaving with the suitcase under an umbrella, turned back toward the shop at the
+    // right of the picture, where the scrolling text does not reach his face.
+    people::Look me = CityHeroLook();
+    people::Pose back = people::Standing(people::View::FrontQuarter, true);
+    const int hx = 462, groundY = 284;
+    back.hand[0] = people::Pt{9.8, 17.5};   // the umbrella, right of the picture
+    back.hand[1] = people::Pt{22.5, 23.0};  // the suitcase
+    const int ux = 490, uy = 152;  // the canopy's centre
+    const people::Pt top = FigurePoint(hx, groundY, 4, true, ux, uy);
+    BigPerson(s, hx, groundY, 4, me, back, [&](people::Canvas& cv) {
+        SadFace(cv, me, back);
+        HeldSuitcase(cv, {22.5, 23.0}, 8.0, 5.5, me.skin);
+        cv.Fill(cv.Capsule({9.8, 19.5}, top, 0.35), pal::Grey1, kHeldGroup);
+        BigHand(cv, {9.8, 17.5}, me.skin, -1, true);
+    });
+    // The canopy over his head, its ribs striped.
+    Mask brolly(ux - 50, uy - 30, 100, 32);
+    brolly.Disc(ux, uy, 46, 26);
+    brolly.Rect(ux - 50, uy + 1, 100, 30, false);
+    brolly.Paint(s, pal::Blue);
+    brolly.FillIf(s, pal::BlueShade, [&](int x, int) { return ((x - ux + 92) / 12) % 2 == 0; });
+    ODisc(s, ux, uy - 27, 2, 2, pal::Grey1);
 }
 
 }  // namespace
