@@ -43,7 +43,7 @@ void LanternString(Surface& s, int x0, int y0, int x1, int y1, int sag, int coun
 
 // ---- 0: the full shop ---------------------------------------------------------------------
 
-void DrawFullShop(Surface& s) {
+void DrawFullShop(Surface& s, int reach) {
     const int horizon = 120;
     Gradient(s, 0, 0, kW, horizon, {pal::Purple, pal::Pink, pal::Orange, pal::Yellow});
     Cloud(s, 90, 60, 80, pal::Pink, pal::PinkShade);
@@ -94,7 +94,7 @@ void DrawFullShop(Surface& s) {
     clap.expr = people::Expr::Happy;
     clap.hand[0] = people::Pt{15.2, 18.0};
     clap.hand[1] = people::Pt{16.8, 18.0};
-    BigPerson(s, 493, 228, 2.4, uncle, clap, [&](people::Canvas& cv) {
+    const Figure clapping = BigPerson(s, 493, 228, 2.4, uncle, clap, [&](people::Canvas& cv) {
         BigHand(cv, {15.2, 18.0}, uncle.skin, 1, false);
         BigHand(cv, {16.8, 18.0}, uncle.skin, -1, false);
     });
@@ -102,12 +102,14 @@ void DrawFullShop(Surface& s) {
     people::Pose serve = people::Carrying(me, people::Standing(people::View::FrontQuarter, true));
     serve.expr = people::Expr::Happy;
     serve.heldSize = 12;
-    BigPerson(s, 462, 290, 3.5, me, serve);
+    const Figure serving = BigPerson(s, 462, 290, 3.5, me, serve);
+    KeepFaceClear(clapping, reach, "the uncle clapping");
+    KeepFaceClear(serving, reach, "the hero carrying a bowl");
 }
 
 // ---- 1: fireworks at summer's end -----------------------------------------------------------
 
-void DrawFireworks(Surface& s) {
+void DrawFireworks(Surface& s, int) {
     const int horizon = 176;
     Gradient(s, 0, 0, kW, horizon, {pal::Ink, pal::Night, pal::NorenShade, pal::PurpleShade});
     Scatter stars(701);
@@ -161,7 +163,7 @@ void DrawFireworks(Surface& s) {
 
 // ---- 2: the shutter down in the rain ------------------------------------------------------
 
-void DrawClosedShop(Surface& s) {
+void DrawClosedShop(Surface& s, int reach) {
     const int horizon = 120;
     Gradient(s, 0, 0, kW, horizon, {pal::Grey1, pal::Grey2});
     Cloud(s, 120, 60, 140, pal::Grey2, pal::Grey1);
@@ -210,12 +212,13 @@ void DrawClosedShop(Surface& s) {
     back.hand[1] = people::Pt{22.5, 23.0};  // the suitcase
     const int ux = 490, uy = 152;  // the canopy's centre
     const people::Pt top = FigurePoint(hx, groundY, 4, true, ux, uy);
-    BigPerson(s, hx, groundY, 4, me, back, [&](people::Canvas& cv) {
+    const Figure leaving = BigPerson(s, hx, groundY, 4, me, back, [&](people::Canvas& cv) {
         SadFace(cv, me, back);
         HeldSuitcase(cv, {22.5, 23.0}, 8.0, 5.5, me.skin);
         cv.Fill(cv.Capsule({9.8, 19.5}, top, 0.35), pal::Grey1, kHeldGroup);
         BigHand(cv, {9.8, 17.5}, me.skin, -1, true);
     });
+    KeepFaceClear(leaving, reach, "the hero leaving in the rain");
     // The canopy over his head, its ribs striped.
     Mask brolly(ux - 50, uy - 30, 100, 32);
     brolly.Disc(ux, uy, 46, 26);
@@ -229,11 +232,13 @@ void DrawClosedShop(Surface& s) {
 
 void WriteEndingPicture(const std::string& dir) {
     Surface ending(kW, 3 * kH, pal::Black);
-    void (*const frames[3])(Surface&) = {DrawFullShop, DrawFireworks, DrawClosedShop};
+    void (*const frames[3])(Surface&, int) = {DrawFullShop, DrawFireworks, DrawClosedShop};
+    const int reach[3] = {ScrollTextReach(texts::GoodEndingText()), ScrollTextReach(texts::GoodEndingText()),
+                          ScrollTextReach(texts::OtherEndingText())};
     static const int kKeep[3] = {200, 236, 216};  // the night and the rain are dark already
     for (int f = 0; f < 3; ++f) {
         Surface s(kW, kH, pal::Black);
-        frames[f](s);
+        frames[f](s, reach[f]);
         Dim(s, 0, 0, kW, kH, kKeep[f]);
         PutScene(ending, 0, kH * f, s);
     }

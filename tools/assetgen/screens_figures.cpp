@@ -2,6 +2,9 @@
 #include "screens_figures.h"
 
 #include <cmath>
+#include <stdexcept>
+
+#include "image.h"
 
 #include "palette.h"
 #include "people_cast.h"
@@ -130,6 +133,30 @@ void SadFace(Canvas& cv, const Look& look, const Pose& pose) {
     Repaint(cv.Capsule(At(mc - 1.2, 8.6), At(mc + 1.2, 8.6), 0.5 * sy), pal::Outline);
     cv.Fill(cv.Capsule(At(mc - 1.0, 9.0), At(mc, 8.6), 0.26 * sy) | cv.Capsule(At(mc, 8.6), At(mc + 1.0, 9.0), 0.26 * sy), pal::Outline,
             10);
+}
+
+int ScrollTextReach(const std::vector<texts::ScrollPart>& parts) {
+    // The face, height and weight the game's scroll draws its lines with.
+    const plat::Font font{plat::Face::Gothic, 25, 400, false};
+    int reach = -1;
+    for (const std::string& line : texts::ScrollTextLines(parts)) {
+        plat::Surface row(plat::kClientWidth, 25, 0);
+        plat::DrawText(row, 0, 0, Utf8ToCp932(line), font, 0xFFFFFF);
+        for (int y = 0; y < row.height; ++y)
+            for (int x = row.width - 1; x > reach; --x)
+                if (row.At(x, y) != 0) {
+                    reach = x;
+                    break;
+                }
+    }
+    return reach + 1;
+}
+
+void KeepFaceClear(const Figure& f, int reach, const std::string& who) {
+    if (f.headX0 <= reach) {
+        throw std::runtime_error("the face of " + who + ", from column " + std::to_string(f.headX0) +
+                                 ", lies under the scrolling text, which reaches column " + std::to_string(reach));
+    }
 }
 
 Look UncleLook() {

@@ -7,10 +7,13 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "people_canvas.h"
 #include "people_figure.h"
 #include "platform/platform.h"
+#include "texts_data.h"
 
 namespace assetgen::scr {
 
@@ -53,6 +56,16 @@ void HeldSuitcase(people::Canvas& cv, people::Pt grip, double w, double h, peopl
 // brows raised toward the nose and the corners of the mouth turned down. Called from the
 // figure's `after` step with the same look and pose.
 void SadFace(people::Canvas& cv, const people::Look& look, const people::Pose& pose);
+
+// The last column that the lines of a scrolling text ever darken: the rightmost inked column
+// of its widest line in the game's scrolling face, plus the one-pixel shadow. The lines sweep
+// up over every row, so everything left of it is crossed by text at some moment.
+int ScrollTextReach(const std::vector<texts::ScrollPart>& parts);
+
+// Stops the generator when the face of `f` would lie where the scrolling text passes: the
+// pictures are laid out so that it never does, and a longer line or a moved figure must not
+// undo that unnoticed.
+void KeepFaceClear(const Figure& f, int reach, const std::string& who);
 
 // The people of the story who do not work the shop's floor.
 people::Look UncleLook();      // the old owner: bald with a grey fringe, a beard, an indigo work coat

@@ -27,7 +27,7 @@ void Suitcase(Surface& s, int x, int groundY, int w, int h) {
 
 // ---- 0: the letter ------------------------------------------------------------------------
 
-void DrawLetter(Surface& s) {
+void DrawLetter(Surface& s, int reach) {
     // A small room in the city at dusk.
     draw::Rect(s, 0, 0, kW, 214, pal::Tile);
     for (int y = 0; y < 214; y += 4) draw::Rect(s, 0, y, kW, 1, pal::TileShade);
@@ -64,7 +64,7 @@ void DrawLetter(Surface& s) {
     read.hand[0] = people::Pt{11.5, 19.0};
     read.hand[1] = people::Pt{20.5, 19.0};
     const people::Look me = CityHeroLook();
-    BigPerson(s, 468, 248, 4, me, read, [&](people::Canvas& cv) {
+    const Figure hero = BigPerson(s, 487, 248, 4, me, read, [&](people::Canvas& cv) {
         // The letter held open in both hands, its lines of brush writing and the shop's
         // postcard of the sea pinned in its corner.
         cv.Fill(cv.Box(11.5, 16.0, 9.0, 7.5), ItemPaint(pal::Paper, pal::Grey3));
@@ -74,6 +74,7 @@ void DrawLetter(Surface& s) {
         BigHand(cv, {11.6, 19.2}, me.skin, 1, false);
         BigHand(cv, {20.4, 19.2}, me.skin, -1, false);
     });
+    KeepFaceClear(hero, reach, "the hero reading the letter");
     Suitcase(s, 360, 256, 60, 40);
     ORect(s, 346, 262, 100, 2, pal::WoodDark, pal::WoodDark);
     // The envelope on the floor.
@@ -85,7 +86,7 @@ void DrawLetter(Surface& s) {
 
 // ---- 1: arriving at the shop ----------------------------------------------------------------
 
-void DrawArrival(Surface& s) {
+void DrawArrival(Surface& s, int reach) {
     const int horizon = 118;
     Gradient(s, 0, 0, kW, horizon, {pal::SeaLight, pal::Sky, pal::SkyLight});
     Cloud(s, 420, 96, 130);
@@ -108,14 +109,15 @@ void DrawArrival(Surface& s) {
     hello.hand[1] = people::Pt{22.5, 21.5};  // on his back, where it hurts
     const people::Look uncle = UncleLook();
     ODisc(s, 487, 277, 24, 3, pal::SandShade, pal::SandShade);
-    BigPerson(s, 487, 278, 4, uncle, hello, [&](people::Canvas& cv) { BigHand(cv, {6.5, 9.0}, uncle.skin, 1, false); });
+    const Figure greeting = BigPerson(s, 487, 278, 4, uncle, hello, [&](people::Canvas& cv) { BigHand(cv, {6.5, 9.0}, uncle.skin, 1, false); });
+    KeepFaceClear(greeting, reach, "the uncle meeting the hero");
     Gull(s, 300, 26);
     Gull(s, 330, 40);
 }
 
 // ---- 2: the first morning, the broth --------------------------------------------------------
 
-void DrawMorningBroth(Surface& s) {
+void DrawMorningBroth(Surface& s, int reach) {
     // The kitchen: a tiled wall, the window on the morning sea, the stove.
     const int top = 252;  // the counter's top
     draw::Rect(s, 0, 0, kW, top, pal::Tile);
@@ -184,21 +186,23 @@ void DrawMorningBroth(Surface& s) {
     const people::Pt farHand{nearHand.x + 3.4 * dx / len, nearHand.y + 3.4 * dy / len};
     stir.hand[1] = nearHand;
     stir.hand[0] = farHand;
-    BigPerson(s, 489, groundY, 4, me, stir, [&](people::Canvas& cv) {
+    const Figure cook = BigPerson(s, 489, groundY, 4, me, stir, [&](people::Canvas& cv) {
         cv.Fill(cv.Capsule({nearHand.x - 1.6 * dx / len, nearHand.y - 1.6 * dy / len}, cup, 0.5), ItemPaint(pal::WoodLight, pal::Wood));
         BigHand(cv, farHand, me.skin, -1, true);
         BigHand(cv, nearHand, me.skin, -1, true);
     });
+    KeepFaceClear(cook, reach, "the hero stirring the broth");
 }
 
 }  // namespace
 
 void WriteStoryPicture(const std::string& dir) {
     Surface story(kW, 3 * kH, pal::Black);
-    void (*const frames[3])(Surface&) = {DrawLetter, DrawArrival, DrawMorningBroth};
+    void (*const frames[3])(Surface&, int) = {DrawLetter, DrawArrival, DrawMorningBroth};
+    const int reach = ScrollTextReach(texts::StoryText());
     for (int f = 0; f < 3; ++f) {
         Surface s(kW, kH, pal::Black);
-        frames[f](s);
+        frames[f](s, reach);
         Dim(s, 0, 0, kW, kH, 200);
         PutScene(story, 0, kH * f, s);
     }

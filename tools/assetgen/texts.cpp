@@ -48,26 +48,10 @@ void WriteCp932Lines(const std::string& dir, const std::string& name, const std:
     WriteBytes(dir + "/" + name, bytes);
 }
 
-// A scrolling text: plain parts get a one-blank margin from the window's left edge, centred parts
-// enough full-width blanks to sit in the middle of the 512 pixels (the game draws every line from
-// x 0, each byte 12.5 pixels wide).
+// Writes a scrolling text with its lines laid out by ScrollTextLines.
 void WriteScrollText(const std::string& dir, const std::string& name, const std::vector<texts::ScrollPart>& parts,
                      size_t lineCount) {
-    std::vector<std::string> lines;
-    for (const texts::ScrollPart& part : parts) {
-        for (const char* text : part.lines) {
-            std::string line = text;
-            if (!line.empty()) {
-                int blanks = 1;
-                if (part.centred) {
-                    const double width = 12.5 * double(texts::Cp932Width(line));
-                    blanks = int((256.0 - width / 2.0) / 25.0 + 0.5);
-                }
-                for (int i = 0; i < blanks; ++i) line = kFullWidthBlank + line;
-            }
-            lines.push_back(line);
-        }
-    }
+    const std::vector<std::string> lines = texts::ScrollTextLines(parts);
     if (lines.size() != lineCount) {
         throw std::runtime_error(name + " has " + std::to_string(lines.size()) + " lines, the game shows " +
                                  std::to_string(lineCount));
@@ -76,6 +60,32 @@ void WriteScrollText(const std::string& dir, const std::string& name, const std:
 }
 
 }  // namespace
+
+namespace texts {
+
+// Plain parts get a one-blank margin from the window's left edge, centred parts enough
+// full-width blanks to sit in the middle of the 512 pixels (the game draws every line from x 0,
+// each byte 12.5 pixels wide).
+std::vector<std::string> ScrollTextLines(const std::vector<ScrollPart>& parts) {
+    std::vector<std::string> lines;
+    for (const ScrollPart& part : parts) {
+        for (const char* text : part.lines) {
+            std::string line = text;
+            if (!line.empty()) {
+                int blanks = 1;
+                if (part.centred) {
+                    const double width = 12.5 * double(Cp932Width(line));
+                    blanks = int((256.0 - width / 2.0) / 25.0 + 0.5);
+                }
+                for (int i = 0; i < blanks; ++i) line = kFullWidthBlank + line;
+            }
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+}  // namespace texts
 
 void WriteTexts(const std::string& dir) {
     // The game shows lines 0..142 of the story, 225 lines of the good ending and 72 of the other.

@@ -25,6 +25,10 @@ std::vector<ScrollPart> EnglishStoryText();
 std::vector<ScrollPart> EnglishGoodEndingText();
 std::vector<ScrollPart> EnglishOtherEndingText();
 
+// The lines of a scrolling text as its file holds them (UTF-8), the margin or the centring
+// blanks put in front.
+std::vector<std::string> ScrollTextLines(const std::vector<ScrollPart>& parts);
+
 // The help, "ReadMe.txt" (lines of at most 40 bytes in code page 932, returned in UTF-8) and
 // "Kelpo.html" (a self-contained UTF-8 page). Both come from the same sections.
 std::vector<std::string> ReadMeLines();
