@@ -54,11 +54,11 @@ void DrawFullShop(Surface& s, int reach) {
     Surf(s, 0, 160, kW, 603);
     // Poles for the lantern strings.
     ORect(s, 26, 100, 4, 160, pal::WoodDark);
-    ORect(s, 504, 100, 4, 160, pal::WoodDark);
+    ORect(s, 507, 100, 4, 160, pal::WoodDark);
     ShopFront(s, 140, 240, 232, true, false);
     LanternString(s, 28, 102, 152, 132, 20, 7);
-    LanternString(s, 360, 132, 506, 102, 20, 8);
-    LanternString(s, 28, 104, 506, 104, 40, 19);
+    LanternString(s, 360, 132, 509, 102, 20, 8);
+    LanternString(s, 28, 104, 509, 104, 40, 19);
     // The notice of a full house on the post.
     ORect(s, 116, 150, 16, 58, pal::Paper);
     draw::Text(s, 118, 152, "大", Bold(plat::Face::Mincho, 12), pal::Red);

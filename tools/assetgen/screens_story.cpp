@@ -172,6 +172,13 @@ void DrawMorningBroth(Surface& s, int reach) {
     broth.Fill(s, pal::Broth);
     broth.FillIf(s, pal::BrothShade, [](int x, int y) { return (x + 2 * y) % 9 == 0; });
     for (int k = 0; k < 5; ++k) Steam(s, potX + 12 + k * 16, potY - 10, 40 + (k % 3) * 12, k * 4, pal::White);
+    // Gen-san the cook at his noodle boiler, seen from behind under the text, lifting a bowl
+    // off the shelf for the first customers.
+    const people::Look gen = people::CookLook();
+    people::Pose lift = people::Carrying(gen, people::Standing(people::View::Back, false));
+    lift.heldSize = 14;
+    lift.hiddenBelow = (top - (270 - 31 * 4)) / 4.0;
+    BigPerson(s, 236, 270, 4, gen, lift);
     // The young shop keeper behind the counter at the right, apron on, turned to the pot and
     // stirring it with the long ladle; his face stays right of the scrolling text.
     const people::Look me = people::ShopKeeperLook();
