@@ -1,11 +1,11 @@
 // The large people of the story and ending pictures (see screens_figures.h).
 #include "screens_figures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
 #include "image.h"
-
 #include "palette.h"
 #include "people_cast.h"
 
@@ -19,7 +19,6 @@ using people::Pt;
 
 namespace {
 
-constexpr int kItemGroup = kHeldGroup;
 constexpr int kHandGroup = 16;  // the figure model's group of hands, painted last
 
 // The figure's 32-unit cell sits in a canvas with 8 units to spare on every side, for raised
@@ -96,18 +95,18 @@ people::Paint ItemPaint(uint32_t base, uint32_t shade) {
     people::Paint p;
     p.base = base;
     p.shade = shade;
-    p.group = kItemGroup;
+    p.group = kHeldGroup;
     p.line = pal::Outline;
     return p;
 }
 
 void HeldSuitcase(Canvas& cv, Pt grip, double w, double h, Colour2 skin) {
     const double x0 = grip.x - w / 2, top = grip.y + 0.7;
-    cv.Fill(cv.Capsule({grip.x - 1.2, grip.y + 0.3}, {grip.x + 1.2, grip.y + 0.3}, 0.5), pal::WoodDark, kItemGroup);
+    cv.Fill(cv.Capsule({grip.x - 1.2, grip.y + 0.3}, {grip.x + 1.2, grip.y + 0.3}, 0.5), pal::WoodDark, kHeldGroup);
     cv.Fill(cv.Box(x0, top, w, h), ItemPaint(pal::Orange, pal::OrangeShade));
-    cv.Fill(cv.Box(x0, top + h * 0.45, w, 0.6), pal::OrangeShade, kItemGroup);
-    cv.Fill(cv.Box(x0 + 1.0, top, 0.6, h), pal::WoodDark, kItemGroup);
-    cv.Fill(cv.Box(x0 + w - 1.6, top, 0.6, h), pal::WoodDark, kItemGroup);
+    cv.Fill(cv.Box(x0, top + h * 0.45, w, 0.6), pal::OrangeShade, kHeldGroup);
+    cv.Fill(cv.Box(x0 + 1.0, top, 0.6, h), pal::WoodDark, kHeldGroup);
+    cv.Fill(cv.Box(x0 + w - 1.6, top, 0.6, h), pal::WoodDark, kHeldGroup);
     BigHand(cv, {grip.x, grip.y + 0.2}, skin, -1, true);
 }
 
