@@ -101,10 +101,14 @@ void CockroachTick() {
     case Squashed:
         if (c.timer == 0) PlayEffect(16, "P");
         c.timer += 1;
-        EraseCockroach(window, c.x, c.y);
         if (c.timer > SquashedTicks) {
+            EraseCockroach(window, c.x, c.y);
             ResetCockroach();
+        } else if (CellCrowded(c.x, c.y)) {
+            // Erase and draw in place would rebuild the crowded cell twice with the same pixels.
+            RecomposeCellWithPests(window, c.x, c.y);
         } else {
+            EraseCockroach(window, c.x, c.y);
             DrawCockroach(window, c.x, c.y);
         }
         break;

@@ -3,6 +3,8 @@
 // rebuild of the cell in ComposeSurface when it does.
 #include "counter/floor.h"
 
+#include <algorithm>
+
 #include "counter/cockroach.h"
 #include "counter/player.h"
 #include "counter/throwing.h"
@@ -55,9 +57,39 @@ int ReactionPicture(int state) {
     }
 }
 
-// Steps 1 to 4 of the rebuild: background, player, customers, guest, all onto ComposeSurface.
+// The rectangle being composed in ComposeSurface, while ComposeDepth > 0: the outermost
+// composition's, since only it is copied out (a composition inside another is copied onto
+// ComposeSurface itself, where nothing moves).
+int ComposeDepth = 0;
+int ClipX = 0, ClipY = 0, ClipW = 0, ClipH = 0;
+
+// The sprite rule onto ComposeSurface. Inside a composition only the part within the rectangle
+// being composed is drawn now; the rest of the sprite is handed to DeferComposeDraw (see
+// pictures.h), which draws it when anything may look beyond the rectangle.
+void MaskedBlitOntoCompose(int x, int y, int w, int h, int sx, int sy) {
+    if (w <= 0 || h <= 0) return;
+    if (ComposeDepth == 0) {
+        if (ComposeDrawsDeferredIn(x, y, w, h)) WriteBackComposeSurface();
+        plat::BlitOrThenAnd(ComposeSurface, x, y, w, h, BlackSheet, WhiteSheet, sx, sy);
+        return;
+    }
+    const int left = std::max(x, ClipX), right = std::min(x + w, ClipX + ClipW);
+    const int top = std::max(y, ClipY), bottom = std::min(y + h, ClipY + ClipH);
+    if (left >= right || top >= bottom) {
+        DeferComposeDraw(x, y, w, h, sx, sy);
+        return;
+    }
+    plat::BlitOrThenAnd(ComposeSurface, left, top, right - left, bottom - top, BlackSheet, WhiteSheet, sx + (left - x),
+                        sy + (top - y));
+    auto part = [&](int px, int py, int pw, int ph) { DeferComposeDraw(px, py, pw, ph, sx + (px - x), sy + (py - y)); };
+    part(x, y, w, top - y);
+    part(x, bottom, w, y + h - bottom);
+    part(x, top, left - x, bottom - top);
+    part(right, top, x + w - right, bottom - top);
+}
+
+// Steps 2 to 4 of the rebuild: player, customers, guest, all onto ComposeSurface.
 void ComposeActors(int x, int y) {
-    CopyBlock(ComposeSurface, x, y, 32, 32, BackgroundSurface, x, y);
     if (Touches(PlayerState.x, PlayerState.y, x, y)) {
         DrawPlayerSprite(ComposeSurface, PlayerState.x, PlayerState.y);
     }
@@ -70,21 +102,33 @@ void ComposeActors(int x, int y) {
     }
 }
 
-// Steps 5 to 7: the balloons on top, then the cell out to its destination.
-void ComposeBalloonsAndCopyOut(plat::Surface& dest, int x, int y) {
-    DrawSeatBalloons(ComposeSurface, x, y);
-    DrawGuestBalloon(ComposeSurface, x, y);
-    CopyBlock(dest, x, y, 32, 32, ComposeSurface, x, y);
-}
-
 }  // namespace
 
+void BeginComposing(int x, int y, int w, int h) {
+    CopyBlock(ComposeSurface, x, y, w, h, BackgroundSurface, x, y);
+    if (ComposeDepth++ == 0) {
+        ClipX = x;
+        ClipY = y;
+        ClipW = w;
+        ClipH = h;
+    }
+}
+
+void EndComposing(plat::Surface& dest, int x, int y, int w, int h) {
+    if (ComposeDepth > 0) --ComposeDepth;
+    CopyBlock(dest, x, y, w, h, ComposeSurface, x, y);
+}
+
 void MaskedBlit(plat::Surface& dest, int x, int y, int w, int h, int sx, int sy) {
+    if (&dest == &ComposeSurface) {
+        MaskedBlitOntoCompose(x, y, w, h, sx, sy);
+        return;
+    }
     plat::BlitOrThenAnd(dest, x, y, w, h, BlackSheet, WhiteSheet, sx, sy);
 }
 
 void RestoreFromBackground(plat::Surface& dest, int x, int y, int w, int h) {
-    plat::Blit(dest, x, y, w, h, BackgroundSurface, x, y, plat::Rop::Copy);
+    CopyBlock(dest, x, y, w, h, BackgroundSurface, x, y);
 }
 
 bool Touches(int sx, int sy, int x, int y) { return sx - 32 <= x && x <= sx + 31 && sy - 32 <= y && y <= sy + 31; }
@@ -151,11 +195,15 @@ void DrawGuestBalloon(plat::Surface& dest, int x, int y) {
 }
 
 void RecomposeCell(plat::Surface& dest, int x, int y) {
+    BeginComposing(x, y, 32, 32);
     ComposeActors(x, y);
-    ComposeBalloonsAndCopyOut(dest, x, y);
+    DrawSeatBalloons(ComposeSurface, x, y);
+    DrawGuestBalloon(ComposeSurface, x, y);
+    EndComposing(dest, x, y, 32, 32);
 }
 
 void RecomposeCellWithPests(plat::Surface& dest, int x, int y) {
+    BeginComposing(x, y, 32, 32);
     ComposeActors(x, y);
     for (const SprayCloudRecord& s : SprayCloud) {
         if (s.active != 0 && Touches(s.x, s.y, x, y)) DrawSpraySprite(ComposeSurface, s.x, s.y);
@@ -163,7 +211,9 @@ void RecomposeCellWithPests(plat::Surface& dest, int x, int y) {
     if (Cockroach.state != 0 && Touches(Cockroach.x, Cockroach.y, x, y)) {
         DrawCockroachSprite(ComposeSurface, Cockroach.x, Cockroach.y);
     }
-    ComposeBalloonsAndCopyOut(dest, x, y);
+    DrawSeatBalloons(ComposeSurface, x, y);
+    DrawGuestBalloon(ComposeSurface, x, y);
+    EndComposing(dest, x, y, 32, 32);
 }
 
 void DrawPlayer(plat::Surface& dest, int x, int y) {
@@ -182,11 +232,11 @@ void DrawDish(plat::Surface& dest, int x, int y) {
     }
     if (BalloonOverlaps(x, y) || GuestOverlaps(x, y)) {
         // A dish under a balloon: the balloon must stay on top of it.
-        CopyBlock(ComposeSurface, x, y, 32, 32, BackgroundSurface, x, y);
+        BeginComposing(x, y, 32, 32);
         MaskedBlit(ComposeSurface, x, y, 32, 32, DishSheetX, DishSheetY);
         DrawSeatBalloons(ComposeSurface, x, y);
         DrawGuestBalloon(ComposeSurface, x, y);
-        CopyBlock(dest, x, y, 32, 32, ComposeSurface, x, y);
+        EndComposing(dest, x, y, 32, 32);
         return;
     }
     MaskedBlit(dest, x, y, 32, 32, DishSheetX, DishSheetY);
@@ -199,10 +249,10 @@ void EraseDish(plat::Surface& dest, int x, int y) {
         return;
     }
     if (BalloonOverlaps(x, y) || GuestOverlaps(x, y)) {
-        CopyBlock(ComposeSurface, x, y, 32, 32, BackgroundSurface, x, y);
+        BeginComposing(x, y, 32, 32);
         DrawSeatBalloons(ComposeSurface, x, y);
         DrawGuestBalloon(ComposeSurface, x, y);
-        CopyBlock(dest, x, y, 32, 32, ComposeSurface, x, y);
+        EndComposing(dest, x, y, 32, 32);
         return;
     }
     RestoreFromBackground(dest, x, y, 32, 32);

@@ -13,6 +13,15 @@ void MaskedBlit(plat::Surface& dest, int x, int y, int w, int h, int sx, int sy)
 // Copies that rectangle of BackgroundSurface to the same place of `dest`.
 void RestoreFromBackground(plat::Surface& dest, int x, int y, int w, int h);
 
+// Every picture built in ComposeSurface (a cell rebuild, a dish or a throw pose under a balloon)
+// starts with BeginComposing, which copies the rectangle's background in, and ends with
+// EndComposing, which copies the rectangle to `dest`. In between, sprites drawn onto
+// ComposeSurface are drawn only inside the rectangle; their parts outside it are deferred (see
+// DeferComposeDraw in media/pictures.h), because nothing shows them. A composition begun inside
+// another keeps the outer one's rectangle, and its copy onto ComposeSurface moves nothing.
+void BeginComposing(int x, int y, int w, int h);
+void EndComposing(plat::Surface& dest, int x, int y, int w, int h);
+
 // The overlap rule: a 32-wide thing drawn at (sx, sy) touches the cell at (x, y) when
 // sx - 32 <= x <= sx + 31 and sy - 32 <= y <= sy + 31.
 bool Touches(int sx, int sy, int x, int y);

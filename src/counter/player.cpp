@@ -99,10 +99,16 @@ bool AtTableColumn(int x) {
     return false;
 }
 
-void RedrawInPlace() {
-    ErasePlayer(plat::Window(), PlayerState.x, PlayerState.y);
+// ErasePlayer at the old position, then DrawPlayer where the player stands now. In place in a
+// crowded cell the erase has already rebuilt the cell with the player as it is now; the draw's
+// rebuild would give the same pixels.
+void RedrawPlayer(int oldX, int oldY) {
+    ErasePlayer(plat::Window(), oldX, oldY);
+    if (oldX == PlayerState.x && oldY == PlayerState.y && CellCrowded(oldX, oldY)) return;
     DrawPlayer(plat::Window(), PlayerState.x, PlayerState.y);
 }
+
+void RedrawInPlace() { RedrawPlayer(PlayerState.x, PlayerState.y); }
 
 // Column of a station's result row for the held dish; -1 for a DishType no station knows.
 int ToppingColumn(int dishType) {
@@ -302,8 +308,7 @@ void PlayerTick() {
     const bool unchanged = p.x == oldX && p.y == oldY && p.facingX == oldFacingX && p.facingY == oldFacingY;
     const bool animating = p.turning != 0 || p.pickingUp != 0 || p.addingTopping != 0 || p.throwing != 0 || p.spraying != 0;
     if (p.forceRedraw == 1 || !unchanged || animating) {
-        ErasePlayer(plat::Window(), oldX, oldY);
-        DrawPlayer(plat::Window(), p.x, p.y);
+        RedrawPlayer(oldX, oldY);
         p.forceRedraw = 0;
     }
 
@@ -336,11 +341,11 @@ void DrawPlayerSprite(plat::Surface& dest, int x, int y) {
         const int sx = 32 * (29 + p.ThrowFrame), sy = 64;
         if (BalloonOverlaps(x, y + 32) || GuestOverlaps(x, y + 32)) {
             // A balloon in the cell below must stay on top of the throw pose.
-            CopyBlock(ComposeSurface, x, y, 32, 64, BackgroundSurface, x, y);
+            BeginComposing(x, y, 32, 64);
             MaskedBlit(ComposeSurface, x, y, 32, 32, sx, sy);
             DrawSeatBalloons(ComposeSurface, x, y + 32);
             DrawGuestBalloon(ComposeSurface, x, y + 32);
-            CopyBlock(dest, x, y, 32, 64, ComposeSurface, x, y);
+            EndComposing(dest, x, y, 32, 64);
         } else {
             MaskedBlit(dest, x, y, 32, 32, sx, sy);
         }
@@ -367,15 +372,15 @@ void ErasePlayer(plat::Surface& dest, int x, int y) {
     } else if (p.extraCell == 2) {
         const int y2 = y + 32;
         if (BalloonOverlaps(x, y2) || GuestOverlaps(x, y2)) {
-            CopyBlock(ComposeSurface, x, y2, 32, 32, BackgroundSurface, x, y2);
+            BeginComposing(x, y2, 32, 32);
             DrawSeatBalloons(ComposeSurface, x, y2);
             DrawGuestBalloon(ComposeSurface, x, y2);
-            CopyBlock(dest, x, y2, 32, 32, ComposeSurface, x, y2);
+            EndComposing(dest, x, y2, 32, 32);
         } else if (ThrownDish.state != DishNone && ThrownDish.y <= p.y + 63) {
             // The dish just thrown may still lie in the cell below the player.
-            CopyBlock(ComposeSurface, x, y2, 32, 32, BackgroundSurface, x, y2);
+            BeginComposing(x, y2, 32, 32);
             DrawDish(ComposeSurface, ThrownDish.x, ThrownDish.y);
-            CopyBlock(dest, x, y2, 32, 32, ComposeSurface, x, y2);
+            EndComposing(dest, x, y2, 32, 32);
         } else {
             RestoreFromBackground(dest, x, y2, 32, 32);
         }

@@ -172,8 +172,7 @@ bool WalkEntryPath(int i) {
         ReachSeat(i);
         return false;
     }
-    EraseCustomer(i, oldX, oldY);
-    DrawCustomer(i, c.x, c.y);
+    RedrawCustomer(i, oldX, oldY);
     c.clock += 1;
     return true;
 }
@@ -321,7 +320,6 @@ void WalkExitPath(int i) {
             CheckDayOver(true);
         }
     }
-    EraseCustomer(i, oldX, oldY);
-    DrawCustomer(i, c.x, c.y);
+    RedrawCustomer(i, oldX, oldY);
     c.clock += 1;
 }

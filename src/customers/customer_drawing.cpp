@@ -113,6 +113,16 @@ void EraseCustomer(int slot, int x, int y) {
     }
 }
 
+void RedrawCustomer(int slot, int oldX, int oldY) {
+    const CustomerSlotRecord& c = CustomerSlot[slot];
+    if (oldX == c.x && oldY == c.y && Crowded(slot, c.x, c.y)) {
+        RecomposeCell(plat::Window(), c.x, c.y);
+        return;
+    }
+    EraseCustomer(slot, oldX, oldY);
+    DrawCustomer(slot, c.x, c.y);
+}
+
 void DrawOrderBalloon(int x, int y, int side, int order) {
     MaskedBlit(plat::Window(), x, y, 64, 32, side * 64, 64);
     MaskedBlit(plat::Window(), x, y, 64, 32, (order + 2) * 64, 64);

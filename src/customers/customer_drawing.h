@@ -8,6 +8,12 @@
 void DrawCustomer(int slot, int x, int y);
 void EraseCustomer(int slot, int x, int y);
 
+// How CustomersTick redraws a customer: EraseCustomer at (oldX, oldY), then DrawCustomer where
+// the customer stands now. A customer redrawn in place in a crowded cell is one rebuild of the
+// cell: the erase would rebuild it with the customer as it is now, and the draw rebuild it again
+// with nothing changed in between, which gives the same pixels.
+void RedrawCustomer(int slot, int oldX, int oldY);
+
 // The masked 32 x 32 frame of the customer of `slot` at (x, y) on any target.
 void DrawCustomerSprite(plat::Surface& target, int slot, int x, int y);
 

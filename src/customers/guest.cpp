@@ -76,10 +76,19 @@ void EraseGuest(int x, int y) {
     }
 }
 
-void RedrawInPlace() {
-    EraseGuest(SpecialGuest.guestX, SpecialGuest.guestY);
-    DrawGuest(SpecialGuest.guestX, SpecialGuest.guestY);
+// EraseGuest at the old position, then DrawGuest where the guest stands now; in place next to
+// the player, one rebuild of the cell does both (the second would give the same pixels).
+void RedrawGuest(int oldX, int oldY) {
+    const SpecialGuestRecord& g = SpecialGuest;
+    if (oldX == g.guestX && oldY == g.guestY && Touches(PlayerState.x, PlayerState.y, oldX, oldY)) {
+        RecomposeCell(plat::Window(), oldX, oldY);
+        return;
+    }
+    EraseGuest(oldX, oldY);
+    DrawGuest(g.guestX, g.guestY);
 }
+
+void RedrawInPlace() { RedrawGuest(SpecialGuest.guestX, SpecialGuest.guestY); }
 
 // The resting dish lies on the guest's table: on its column exactly, within 16 pixels of its
 // row either way. A dish on any other table does not concern the guest.
@@ -122,8 +131,7 @@ bool ArrivingTick() {
         g.guestClock = 0;
         return false;
     }
-    EraseGuest(oldX, oldY);
-    DrawGuest(g.guestX, g.guestY);
+    RedrawGuest(oldX, oldY);
     g.guestClock += 1;
     return true;
 }
@@ -231,8 +239,7 @@ bool LeavingTick() {
             EnterMelonTitle();
         }
     }
-    EraseGuest(oldX, oldY);
-    DrawGuest(g.guestX, g.guestY);
+    RedrawGuest(oldX, oldY);
     g.guestClock += 1;
     return true;
 }

@@ -41,9 +41,7 @@ int BalloonX(int i) { return BalloonCell[i].column * 32; }
 int BalloonY(int i) { return BalloonCell[i].row * 32; }
 
 void RedrawInPlace(int i) {
-    const CustomerSlotRecord& c = CustomerSlot[i];
-    EraseCustomer(i, c.x, c.y);
-    DrawCustomer(i, c.x, c.y);
+    RedrawCustomer(i, CustomerSlot[i].x, CustomerSlot[i].y);
 }
 
 // The resting dish lies on this seat's table: on its column exactly, within 16 pixels of its

@@ -201,9 +201,60 @@ void PaintPicture(plat::Surface& surface, const PictureSlot& s) {
     }
 }
 
+// A draw of the sprite rule onto ComposeSurface that has not been made yet (see pictures.h).
+struct DeferredDraw {
+    int x, y, w, h, sx, sy;
+};
+std::vector<DeferredDraw> DeferredDraws;
+constexpr size_t MaxDeferredDraws = 256;
+
+bool Overlap(int ax, int ay, int aw, int ah, int bx, int by, int bw, int bh) {
+    return ax < bx + bw && bx < ax + aw && ay < by + bh && by < ay + ah;
+}
+
+// The rectangle of `dst` that a copy from `src` really writes, clipped as plat::Blit clips it:
+// against the source first, moving the destination with it, then against the destination.
+bool CopiedRectangle(const plat::Surface& dst, const plat::Surface& src, int& x, int& y, int& w, int& h, int sx,
+                     int sy) {
+    if (w <= 0 || h <= 0 || dst.Empty() || src.Empty()) return false;
+    if (sx < 0) { x -= sx; w += sx; sx = 0; }
+    if (sy < 0) { y -= sy; h += sy; sy = 0; }
+    if (x < 0) { sx -= x; w += x; x = 0; }
+    if (y < 0) { sy -= y; h += y; y = 0; }
+    w = std::min({w, src.width - sx, dst.width - x});
+    h = std::min({h, src.height - sy, dst.height - y});
+    return w > 0 && h > 0;
+}
+
+// A copy from `src` into ComposeSurface replaces every pixel it writes, so what a deferred draw
+// would have drawn there no longer matters: each deferred draw keeps only its parts outside
+// the copied rectangle (up to four bands), in its place in the order.
+void DropDeferredUnderCopy(const plat::Surface& src, int x, int y, int w, int h, int sx, int sy) {
+    if (DeferredDraws.empty() || !CopiedRectangle(ComposeSurface, src, x, y, w, h, sx, sy)) return;
+    std::vector<DeferredDraw> kept;
+    kept.reserve(DeferredDraws.size() + 4);
+    for (const DeferredDraw& d : DeferredDraws) {
+        if (!Overlap(d.x, d.y, d.w, d.h, x, y, w, h)) {
+            kept.push_back(d);
+            continue;
+        }
+        auto part = [&](int px, int py, int pw, int ph) {
+            if (pw > 0 && ph > 0) kept.push_back({px, py, pw, ph, d.sx + (px - d.x), d.sy + (py - d.y)});
+        };
+        const int top = std::max(d.y, y), bottom = std::min(d.y + d.h, y + h);
+        part(d.x, d.y, d.w, top - d.y);                               // above the copy
+        part(d.x, bottom, d.w, d.y + d.h - bottom);                   // below it
+        part(d.x, top, std::max(d.x, x) - d.x, bottom - top);         // to its left
+        const int right = std::min(d.x + d.w, x + w);
+        part(right, top, d.x + d.w - right, bottom - top);            // to its right
+    }
+    DeferredDraws.swap(kept);
+}
+
 }  // namespace
 
 void CreateSurfaces() {
+    DeferredDraws.clear();
     BackgroundSurface = plat::Surface(512, 321, 0);
     WhiteSheet = plat::Surface(1024, 1152, 0);
     BlackSheet = plat::Surface(1024, 1152, 0);
@@ -211,6 +262,7 @@ void CreateSurfaces() {
 }
 
 void DeleteSurfaces() {
+    DeferredDraws.clear();
     BackgroundSurface = plat::Surface();
     BlackSheet = plat::Surface();
     WhiteSheet = plat::Surface();
@@ -218,6 +270,8 @@ void DeleteSurfaces() {
 }
 
 void LoadSheet(plat::Surface& surface, int key) {
+    // The deferred draws read the sheets as they are now.
+    WriteBackComposeSurface();
     int i = 0;
     while (i < PictureEntries && PictureKeys[i] != key) ++i;
     if (i < PictureEntries) {
@@ -283,5 +337,39 @@ void FreePictureSlots() {
 }
 
 void CopyBlock(plat::Surface& dst, int x, int y, int w, int h, const plat::Surface& src, int sx, int sy) {
+    if (&dst == &ComposeSurface || &src == &ComposeSurface) {
+        if (&dst == &src && x == sx && y == sy) return;  // onto itself: nothing moves
+        if (&src == &ComposeSurface) {
+            if (ComposeDrawsDeferredIn(sx, sy, w, h)) WriteBackComposeSurface();
+        } else {
+            DropDeferredUnderCopy(src, x, y, w, h, sx, sy);
+        }
+    }
     plat::Blit(dst, x, y, w, h, src, sx, sy, plat::Rop::Copy);
+}
+
+void DeferComposeDraw(int x, int y, int w, int h, int sx, int sy) {
+    if (w <= 0 || h <= 0) return;
+    const DeferredDraw d{x, y, w, h, sx, sy};
+    for (auto it = DeferredDraws.begin(); it != DeferredDraws.end(); ++it) {
+        if (it->x == x && it->y == y && it->w == w && it->h == h && it->sx == sx && it->sy == sy) {
+            DeferredDraws.erase(it);
+            break;
+        }
+    }
+    DeferredDraws.push_back(d);
+    // A long list only means that many sprites stood in many places: draw them and start again.
+    if (DeferredDraws.size() > MaxDeferredDraws) WriteBackComposeSurface();
+}
+
+void WriteBackComposeSurface() {
+    for (const DeferredDraw& d : DeferredDraws)
+        plat::BlitOrThenAnd(ComposeSurface, d.x, d.y, d.w, d.h, BlackSheet, WhiteSheet, d.sx, d.sy);
+    DeferredDraws.clear();
+}
+
+bool ComposeDrawsDeferredIn(int x, int y, int w, int h) {
+    for (const DeferredDraw& d : DeferredDraws)
+        if (Overlap(d.x, d.y, d.w, d.h, x, y, w, h)) return true;
+    return false;
 }

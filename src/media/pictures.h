@@ -58,5 +58,22 @@ void RealizePicturePalette(bool background, int slot);
 // Releases both slots' bytes and palettes and resets their sizes to 1 x 1.
 void FreePictureSlots();
 
-// The plain rectangle copy that every drawing uses.
+// The plain rectangle copy that every drawing uses. A copy into ComposeSurface drops the deferred
+// draws it covers; a copy out of it draws the deferred draws first when they lie in its way.
 void CopyBlock(plat::Surface& dst, int x, int y, int w, int h, const plat::Surface& src, int sx, int sy);
+
+// ---- ComposeSurface beyond the cell being rebuilt -------------------------------------------
+//
+// A cell rebuild (RecomposeCell and its kin in the floor) draws every sprite that touches the
+// cell whole onto ComposeSurface, but only the cell is copied out. The floor draws the part of a
+// sprite inside the cell at once and hands the rest here as a deferred draw: the sprite rule
+// (OR BlackSheet, AND WhiteSheet) of a rectangle of the sheets. Deferred draws are made, in the
+// order they were handed in, only when something may look at ComposeSurface beyond a cell being
+// rebuilt: at a scene switch (WriteBackSurfaces) and before a sheet gets a new picture
+// (LoadSheet). ComposeSurface then holds exactly what drawing everything at once would have
+// left: a later copy into ComposeSurface drops the deferred draws under it, and a deferred draw
+// that is handed in again replaces its earlier twin, which could only be drawn over by it.
+void DeferComposeDraw(int x, int y, int w, int h, int sx, int sy);
+void WriteBackComposeSurface();
+// True when a deferred draw touches the rectangle of ComposeSurface.
+bool ComposeDrawsDeferredIn(int x, int y, int w, int h);

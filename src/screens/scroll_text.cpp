@@ -55,3 +55,5 @@ void ClearTextLayers() {
     plat::Fill(BackgroundSurface, 0, 0, W, LayerRows, 0xFFFFFF);
 }
 
+
+void WriteBackTextLayers() {}

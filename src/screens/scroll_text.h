@@ -10,3 +10,7 @@ void ClearTextLayers();
 // multiple of 25, and composes the frame over the 512 x 288 picture of WhiteSheet at
 // (0, pictureY) onto the window.
 void ScrollTextFrame(int tick, int pictureY);
+
+// Writes the text layers and the last composed frame back into the surfaces. (Nothing is kept
+// aside yet.)
+void WriteBackTextLayers();

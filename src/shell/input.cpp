@@ -131,6 +131,7 @@ int ItemAt(int y, int top, int pitch, int count) {
 }  // namespace
 
 void OnKeyDown(int code) {
+    WriteBackAtSceneSwitch writeBack;
     if (G.InputEnabled != 1) return;
     switch (code) {
     case plat::vk::Space: G.SpaceHeld = 1; break;
@@ -190,6 +191,7 @@ void OnKeyDown(int code) {
 }
 
 void OnKeyUp(int code) {
+    WriteBackAtSceneSwitch writeBack;
     switch (code) {
     case plat::vk::Space: G.SpaceHeld = 0; break;
     case plat::vk::Left: G.LeftHeld = 0; break;
@@ -201,6 +203,7 @@ void OnKeyUp(int code) {
 }
 
 void OnCommand(int id) {
+    WriteBackAtSceneSwitch writeBack;
     switch (id) {
     case plat::cmd::Escape:
         OnEscape();
@@ -220,6 +223,7 @@ void OnCommand(int id) {
 }
 
 void OnEscape() {
+    WriteBackAtSceneSwitch writeBack;
     if (G.CurrentScene == PauseMenu) {
         SetScene(ShopPlay);
         RepaintScene();
@@ -234,6 +238,7 @@ void OnEscape() {
 }
 
 void OnMouseMove(int x, int y) {
+    WriteBackAtSceneSwitch writeBack;
     if (G.InputEnabled == 0) return;
     if (G.CurrentScene == TitleMenu && G.TitleTimer > 60 && G.TitleTimer < 500) {
         const int item = ItemAt(y, 228, 20, 3);
@@ -254,6 +259,7 @@ void OnMouseMove(int x, int y) {
 }
 
 void OnLeftButton(int x, int y) {
+    WriteBackAtSceneSwitch writeBack;
     if (G.CurrentScene != ShopPlay) {
         OnKeyDown(plat::vk::Return);
         return;
@@ -268,4 +274,7 @@ void OnLeftButton(int x, int y) {
     }
 }
 
-void OnRightButton(int, int) { OnEscape(); }
+void OnRightButton(int, int) {
+    WriteBackAtSceneSwitch writeBack;
+    OnEscape();
+}

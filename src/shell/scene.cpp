@@ -15,6 +15,7 @@
 #include "screens/ending.h"
 #include "screens/game_over.h"
 #include "screens/melon.h"
+#include "screens/scroll_text.h"
 #include "screens/title.h"
 #include "shell/game_state.h"
 
@@ -91,6 +92,18 @@ void SetScene(int n) {
 
 void ClearPhaseFlags() {
     for (int32_t& flag : G.PhaseFlags) flag = 0;
+    WriteBackSurfaces();
+}
+
+void WriteBackSurfaces() {
+    WriteBackComposeSurface();
+    WriteBackTextLayers();
+}
+
+WriteBackAtSceneSwitch::WriteBackAtSceneSwitch() : scene_(G.CurrentScene) {}
+
+WriteBackAtSceneSwitch::~WriteBackAtSceneSwitch() {
+    if (G.CurrentScene != scene_) WriteBackSurfaces();
 }
 
 void GoToTitle(int first) {
@@ -130,6 +143,7 @@ PhaseEntry PhaseTable[PhaseCount] = {
 };
 
 void OnTick() {
+    WriteBackAtSceneSwitch writeBack;
     // Each flag is read when it is tested, so a handler that switches scene stops the old
     // scene's later phases and lets a later phase of the new scene run in this same tick.
     for (const PhaseEntry& entry : PhaseTable) {

@@ -6,8 +6,30 @@
 // (ClearPhaseFlags), except the return from the pause menu, whose scene has none.
 void SetScene(int n);
 
-// Turns all nineteen phase flags off and touches nothing else.
+// Turns all nineteen phase flags off. Every scene switch starts here, so the surfaces' deferred
+// drawing is finished here too (WriteBackSurfaces), before the next scene draws or loads.
 void ClearPhaseFlags();
+
+// Finishes what the surfaces owe: the parts of sprites outside the cells that play rebuilt
+// (media/pictures.h) and the text layers of a scrolling story or ending (screens/scroll_text.h).
+// Afterwards the four surfaces hold exactly what drawing everything at once would have left.
+void WriteBackSurfaces();
+
+// Put at the top of each handler of the view (a tick, an input message, a paint): when the scene
+// has changed by the time the handler returns, the surfaces are written back, since a scene
+// switch is when a test or a digest looks at them whole. Some play still draws after the switch
+// in the same handler (the customers after the one that ended the game, the shop repainted on
+// leaving the pause menu).
+class WriteBackAtSceneSwitch {
+public:
+    WriteBackAtSceneSwitch();
+    ~WriteBackAtSceneSwitch();
+    WriteBackAtSceneSwitch(const WriteBackAtSceneSwitch&) = delete;
+    WriteBackAtSceneSwitch& operator=(const WriteBackAtSceneSwitch&) = delete;
+
+private:
+    int scene_;
+};
 
 // The one way to the title: first = 1 at program start and after the ending (opening pictures
 // shown), 0 after the pause menu's exit item and after the continue countdown (menu at once).

@@ -33,6 +33,7 @@ void ConstructView() {
 }
 
 void PaintView() {
+    WriteBackAtSceneSwitch writeBack;
     SeedRandom(10000);
     if (G.FirstPaint == 1) {
         CreateSurfaces();
