@@ -51,6 +51,13 @@ void Blit(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, 
 void BlitOrThenAnd(Surface& dst, int x, int y, int w, int h, const Surface& orSource, const Surface& andSource, int sx,
                    int sy);
 
+// dst = (base AND andSource) OR orSource over the w x h rectangle at (x, y) of dst, each source
+// read from its own top-left corner: a picture with a shadow and a text laid over it, in one
+// pass (the scrolling story and ending). Nothing is clipped: when any of the four rectangles
+// does not lie wholly inside its surface, nothing is drawn. No source may be dst.
+void BlitAndOr(Surface& dst, int x, int y, int w, int h, const Surface& base, int bx, int by, const Surface& andSource,
+               int ax, int ay, const Surface& orSource, int ox, int oy);
+
 // Fills the w x h rectangle at (x, y) with a solid colour, clipped to the surface.
 void Fill(Surface& dst, int x, int y, int w, int h, uint32_t colour);
 

@@ -83,6 +83,23 @@ void BlitOrThenAnd(Surface& dst, int x, int y, int w, int h, const Surface& orSo
     }
 }
 
+void BlitAndOr(Surface& dst, int x, int y, int w, int h, const Surface& base, int bx, int by, const Surface& andSource,
+               int ax, int ay, const Surface& orSource, int ox, int oy) {
+    if (w <= 0 || h <= 0) return;
+    auto inside = [w, h](const Surface& s, int sx, int sy) {
+        return sx >= 0 && sy >= 0 && sx <= s.width - w && sy <= s.height - h;
+    };
+    if (!inside(dst, x, y) || !inside(base, bx, by) || !inside(andSource, ax, ay) || !inside(orSource, ox, oy)) return;
+    if (&dst == &base || &dst == &andSource || &dst == &orSource) return;
+    for (int row = 0; row < h; ++row) {
+        uint32_t* __restrict d = dst.Row(y + row) + x;
+        const uint32_t* __restrict b = base.Row(by + row) + bx;
+        const uint32_t* __restrict a = andSource.Row(ay + row) + ax;
+        const uint32_t* __restrict o = orSource.Row(oy + row) + ox;
+        for (int k = 0; k < w; ++k) d[k] = (b[k] & a[k]) | o[k];
+    }
+}
+
 void Fill(Surface& dst, int x, int y, int w, int h, uint32_t colour) {
     if (x < 0) { w += x; x = 0; }
     if (y < 0) { h += y; y = 0; }

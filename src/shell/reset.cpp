@@ -15,6 +15,7 @@
 #include "screens/title.h"
 #include "screens/save_file.h"
 #include "screens/ending.h"
+#include "screens/scroll_text.h"
 #include <cstring>
 #include "media/data_files.h"
 #include "media/pictures.h"
@@ -28,6 +29,7 @@ void ResetProgramState() {
     ResetDataFiles();
     FreePictureSlots();
     DeleteSurfaces();
+    ForgetTextLayers();
     for (CustomerSlotRecord& c : CustomerSlot) c = CustomerSlotRecord{};
     seatCount = 0;
     arrivals = 0;

@@ -301,7 +301,9 @@ protected:
         Tick();
         return G.CurrentScene == TitleMenu && G.TitleTimer > 60 && G.TitleCursor == 0;
     }
+    // The sheets as they are to anything that looks at them, the story's text layers included.
     void SnapshotBefore() {
+        WriteBackSurfaces();
         whiteBefore = WhiteSheet.pixels;
         blackBefore = BlackSheet.pixels;
     }

@@ -272,6 +272,7 @@ TEST_F(EndingTest, ALine150CharactersLongIsShownAsTwoSuccessiveLines) {
     StartTheEnding(0);
     RunEndingTo(1);
     RunEndingTo(26);  // the second line has entered at ending tick 25
+    WriteBackSurfaces();  // the layers are kept aside while the text scrolls
     auto inkAt = [](int top) {
         int ink = 0;
         for (int y = top; y < top + 25; ++y)

@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "screens/title.h"
 #include "shell/game_state.h"
+#include "shell/scene.h"
 #include "sim/simulation.h"
 #include "test_support.h"
 
@@ -161,6 +162,7 @@ TEST_F(StoryTest, ALineEntersEvery25TicksAndScrollsUpOnePixelPerTick) {
     for (int i = 0; i < 5; ++i) text += "\x82\x60\x82\x60\n";  // ＡＡ
     StartStory(text);
     RunStoryTo(100);  // story ticks 0..99: lines 0..3 written at ticks 0, 25, 50, 75
+    WriteBackSurfaces();  // the layers are kept aside while the text scrolls
     // The top of line k sits at row 288 - (100 - 25k); its white text is in BlackSheet's layer.
     for (int k = 0; k < 4; ++k) {
         const int top = 288 - (100 - 25 * k);
@@ -178,6 +180,7 @@ TEST_F(StoryTest, ALineEntersEvery25TicksAndScrollsUpOnePixelPerTick) {
 TEST_F(StoryTest, AFrameIsThePictureWithTheShadowAndTheTextOverIt) {
     StartStory("\x82\x72\x82\x73\x82\x6E\x82\x71\x82\x78 Story\n");  // ＳＴＯＲＹ Story
     RunStoryTo(60);
+    WriteBackSurfaces();  // the layers are kept aside while the text scrolls
     int white = 0, shadow = 0;
     for (int y = 1; y < 287; ++y) {
         for (int x = 1; x < 512; ++x) {
