@@ -156,34 +156,38 @@ ReadResult ReadPictureFile(std::FILE* f, PictureSlot& s) {
 }
 
 // Paints the slot's picture 1:1 with its top-left corner at (0, 0) of `surface`, cut at the
-// surface's edges. Rows are stored bottom-up, each padded to 4 bytes.
+// surface's edges, or only its part inside columns [x0, x1) and rows [y0, y1). Rows are stored
+// bottom-up, each padded to 4 bytes.
 //
 // Every day start paints both play sheets, over two million pixels: the decoding is chosen once
 // per row, not once per pixel, and an indexed picture takes its colours from a table of every
 // possible index, black past the end of its colour table as an index past it has always been.
-void PaintPicture(plat::Surface& surface, const PictureSlot& s) {
+void PaintPicture(plat::Surface& surface, const PictureSlot& s, int x0 = 0, int y0 = 0, int x1 = 1 << 30,
+                  int y1 = 1 << 30) {
     PictureLayout p;
     // InitPicture has checked these bytes; the tests here only keep a bad slot from painting.
     if (!s.hasBytes || !ReadHeader(s.fileBytes, p) || p.width < 0 || p.height < 0 || !CheckLayout(s.fileBytes, p)) return;
-    const int w = int(std::min<int64_t>(p.width, surface.width));
-    const int h = int(std::min<int64_t>(p.height, surface.height));
+    const int w = int(std::min<int64_t>({p.width, surface.width, x1}));
+    const int h = int(std::min<int64_t>({p.height, surface.height, y1}));
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
     uint32_t colours[256] = {};
     for (size_t i = 0; i < 256 && i < s.palette.size(); ++i) colours[i] = s.palette[i];
-    for (int y = 0; y < h; ++y) {
+    for (int y = y0; y < h; ++y) {
         const uint8_t* row = s.fileBytes.data() + p.pixelsAt + size_t(p.height - 1 - y) * p.stride;
         uint32_t* out = surface.Row(y);
         switch (p.bitCount) {
         case 1:
-            for (int x = 0; x < w; ++x) out[x] = colours[(row[x >> 3] >> (7 - (x & 7))) & 1];
+            for (int x = x0; x < w; ++x) out[x] = colours[(row[x >> 3] >> (7 - (x & 7))) & 1];
             break;
         case 4:
-            for (int x = 0; x < w; ++x) out[x] = colours[(row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15];
+            for (int x = x0; x < w; ++x) out[x] = colours[(row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15];
             break;
         case 8:
-            for (int x = 0; x < w; ++x) out[x] = colours[row[x]];
+            for (int x = x0; x < w; ++x) out[x] = colours[row[x]];
             break;
         case 16:
-            for (int x = 0; x < w; ++x) {
+            for (int x = x0; x < w; ++x) {
                 // 5-5-5; each channel's top bits are repeated below it so 31 becomes 255 and a
                 // white pixel stays all ones, which the sprite masks depend on.
                 const uint32_t v = uint32_t(row[2 * x] | (row[2 * x + 1] << 8));
@@ -192,13 +196,79 @@ void PaintPicture(plat::Surface& surface, const PictureSlot& s) {
             }
             break;
         case 24:
-            for (int x = 0; x < w; ++x) out[x] = plat::Rgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+            for (int x = x0; x < w; ++x) out[x] = plat::Rgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
             break;
         case 32:
-            for (int x = 0; x < w; ++x) out[x] = plat::Rgb(row[4 * x + 2], row[4 * x + 1], row[4 * x]);
+            for (int x = x0; x < w; ++x) out[x] = plat::Rgb(row[4 * x + 2], row[4 * x + 1], row[4 * x]);
             break;
         }
     }
+}
+
+// What a sheet holds, as far as LoadSheet knows: the picture last painted into it whole (its
+// file bytes, which decide every pixel it paints) and the rectangle [x0, x1) x [y0, y1) that
+// anything else may have drawn over since. Inside the picture's own rectangle and outside the
+// changed one the sheet holds exactly that picture's pixels.
+struct SheetContent {
+    bool known = false;
+    uint64_t load = 0;  // the slot load (SlotLoads) whose picture it is
+    std::vector<uint8_t> bytes;
+    int width = 0, height = 0;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    const uint32_t* pixels = nullptr;  // the sheet's pixel store then: a sheet made anew holds nothing known
+    bool Changed() const { return x0 < x1 && y0 < y1; }
+};
+SheetContent WhiteContent, BlackContent;
+
+SheetContent* ContentOf(const plat::Surface& sheet) {
+    if (&sheet == &WhiteSheet) return &WhiteContent;
+    if (&sheet == &BlackSheet) return &BlackContent;
+    return nullptr;
+}
+
+// Counts the loads into each slot, so that a sheet painted from a slot knows without comparing
+// bytes that the slot still holds the same load.
+uint64_t SlotLoads[2] = {1, 1};
+uint64_t NextLoad = 2;
+
+void ForgetSheetContents() {
+    WhiteContent = SheetContent{};
+    BlackContent = SheetContent{};
+}
+
+// Paints slot `slot`'s picture into `surface` as LoadSheet does, and what a sheet holds is kept
+// up to date. A sheet that still holds the very picture (the same bytes, loaded now or read
+// again from an unchanged file) has only its changed rectangle painted again: the game paints
+// both play sheets at every day start, and after a day they hold them already.
+void PaintIntoSheet(plat::Surface& surface, int slot) {
+    const PictureSlot& s = PictureSlots[slot];
+    SheetContent* c = ContentOf(surface);
+    if (!c || !s.hasBytes) {
+        PaintPicture(surface, s);  // paints nothing without bytes
+        return;
+    }
+    if (c->known && c->pixels != surface.pixels.data()) *c = SheetContent{};
+    if (c->known && (c->load == SlotLoads[slot] || c->bytes == s.fileBytes)) {
+        if (c->Changed()) PaintPicture(surface, s, c->x0, c->y0, c->x1, c->y1);
+        c->load = SlotLoads[slot];
+        c->x0 = c->y0 = c->x1 = c->y1 = 0;
+        return;
+    }
+    PaintPicture(surface, s);
+    const int w = std::min(s.width, surface.width), h = std::min(s.height, surface.height);
+    if (c->known && w <= c->width && h <= c->height) {
+        // A smaller picture over the one the sheet holds (the game over picture over the shop
+        // sheet): that picture comes back by painting this rectangle again.
+        MarkSheetChanged(surface, 0, 0, w, h);
+        return;
+    }
+    c->known = true;
+    c->pixels = surface.pixels.data();
+    c->load = SlotLoads[slot];
+    c->bytes = s.fileBytes;
+    c->width = w;
+    c->height = h;
+    c->x0 = c->y0 = c->x1 = c->y1 = 0;
 }
 
 // A draw of the sprite rule onto ComposeSurface that has not been made yet (see pictures.h).
@@ -255,6 +325,7 @@ void DropDeferredUnderCopy(const plat::Surface& src, int x, int y, int w, int h,
 
 void CreateSurfaces() {
     DeferredDraws.clear();
+    ForgetSheetContents();
     BackgroundSurface = plat::Surface(512, 321, 0);
     WhiteSheet = plat::Surface(1024, 1152, 0);
     BlackSheet = plat::Surface(1024, 1152, 0);
@@ -263,6 +334,7 @@ void CreateSurfaces() {
 
 void DeleteSurfaces() {
     DeferredDraws.clear();
+    ForgetSheetContents();
     BackgroundSurface = plat::Surface();
     BlackSheet = plat::Surface();
     WhiteSheet = plat::Surface();
@@ -290,13 +362,28 @@ void LoadSheet(plat::Surface& surface, int key) {
     // An unknown key ends up here with i = 12, so it paints whatever slot 0 holds.
     const int slot = i % 2;
     RealizePicturePalette(false, slot);
-    PaintPicture(surface, PictureSlots[slot]);
+    PaintIntoSheet(surface, slot);
+}
+
+void MarkSheetChanged(const plat::Surface& sheet, int x, int y, int w, int h) {
+    SheetContent* c = ContentOf(sheet);
+    if (!c || !c->known) return;
+    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    const int x1 = std::min(x + w, sheet.width), y1 = std::min(y + h, sheet.height);
+    if (x0 >= x1 || y0 >= y1) return;
+    if (!c->Changed()) {
+        c->x0 = x0, c->y0 = y0, c->x1 = x1, c->y1 = y1;
+        return;
+    }
+    c->x0 = std::min(c->x0, x0), c->y0 = std::min(c->y0, y0);
+    c->x1 = std::max(c->x1, x1), c->y1 = std::max(c->y1, y1);
 }
 
 void LoadPictureFile(const char* name, int slot) {
     SetBusyCursor(true);
     PictureSlot& s = PictureSlots[slot];
     EmptySlot(s);
+    SlotLoads[slot] = NextLoad++;
     // The game upper-cases its names; the files keep their own spelling on disk. A file too
     // large to be a picture is not read at all and ends as one that is no picture.
     const plat::ReadableFile opened = plat::OpenForReading(plat::FindDataFile(name), MaxPictureFileBytes);
@@ -334,6 +421,8 @@ void RealizePicturePalette(bool background, int slot) {
 void FreePictureSlots() {
     EmptySlot(PictureSlots[0]);
     EmptySlot(PictureSlots[1]);
+    SlotLoads[0] = NextLoad++;
+    SlotLoads[1] = NextLoad++;
 }
 
 void CopyBlock(plat::Surface& dst, int x, int y, int w, int h, const plat::Surface& src, int sx, int sy) {

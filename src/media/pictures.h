@@ -36,7 +36,9 @@ extern const int PictureKeys[PictureEntries];
 extern char PictureFiles[PictureEntries][16];
 
 // Paints picture `key` into `surface` (WhiteSheet or BlackSheet) at (0, 0), loading its set
-// from disk first when it is not the set loaded now, and realises its palette.
+// from disk first when it is not the set loaded now, and realises its palette. A sheet that
+// already holds that very picture (the same bytes: loaded now, or read again from an unchanged
+// file) is painted again only where something else has drawn over it since.
 void LoadSheet(plat::Surface& surface, int key);
 
 // Nothing the game draws comes near this; a larger side can only be a broken file.
@@ -44,6 +46,11 @@ constexpr int64_t MaxPictureSide = 16384;
 // The largest file such a picture can make: the file and information headers, a full colour
 // table and rows of 32-bit pixels. A longer file is refused before it is read.
 constexpr int64_t MaxPictureFileBytes = 14 + 40 + 256 * 4 + MaxPictureSide * MaxPictureSide * 4;
+
+// Code that draws into WhiteSheet or BlackSheet itself (the story's text layer) says where:
+// LoadSheet does not paint a picture again into a sheet that still holds it, only what was
+// drawn over it since.
+void MarkSheetChanged(const plat::Surface& sheet, int x, int y, int w, int h);
 
 // Reads the (resolved) bitmap file `name` into picture slot `slot`; failures show their message
 // and leave the slot empty. A file that cannot be opened or is not a regular file shows

@@ -176,6 +176,7 @@ bool SurfacesAsCreated() {
 // Scrolls both text layers, writes the next line when one is due, and composes the frame over
 // `picture` (a 512 x 288 region of WhiteSheet at y = pictureY). The ending uses the same steps.
 void ScrollTextFrame(int tick, int pictureY) {
+    MarkSheetChanged(BlackSheet, 0, 0, BlackSheet.width, LayerRows);  // the text layer lives there
     if (!SurfacesAsCreated() || pictureY < 0 || pictureY > WhiteSheet.height - H) {
         // Not the surfaces the layers are kept for: the steps as they are, on the surfaces.
         WriteBackTextLayers();
@@ -219,6 +220,7 @@ void ClearTextLayers() {
     L.here = false;  // the fills below are the layers now
     L.frameOwed = false;
     L.windowKnown = false;
+    MarkSheetChanged(BlackSheet, 0, 0, BlackSheet.width, LayerRows);
     plat::Fill(BlackSheet, 0, 0, W, LayerRows, Black);
     plat::Fill(BackgroundSurface, 0, 0, W, LayerRows, White);
 }

@@ -528,4 +528,83 @@ TEST_F(PicturesTest, UpperCasedNamesFindMixedCaseFiles) {
     EXPECT_EQ(BlackSheet.At(0, 0), kBlack);
 }
 
+
+// A sheet that still holds a picture is painted again only where something was drawn over it;
+// whether it still holds it is decided by the bytes of the file as read now. Demo.bmp (8 x 8)
+// is painted into WhiteSheet, something happens, another set is loaded (GameOver.bmp, into
+// BlackSheet only), and Demo.bmp is loaded again.
+enum class Between { DrawnOver, SmallerPicture, FileChanged, FileRemoved };
+struct ReloadCase {
+    const char* name;
+    Between between;
+};
+
+class SheetReloadTest : public PicturesTest, public ::testing::WithParamInterface<ReloadCase> {};
+
+TEST_P(SheetReloadTest, APictureLoadedAgainLeavesTheSheetAsPaintingItWholeWould) {
+    constexpr uint32_t kOver = 0x123456, kNew = 0x00FF00, kGameOver = 0x0A0B0C, kAround = 0x777777;
+    WriteFile("Demo.bmp", SolidBmp(8, 8, kDemo));
+    WriteFile("Black.bmp", SolidBmp(2, 2, kBlack));
+    WriteFile("Story.bmp", SolidBmp(3, 3, kStory));
+    WriteFile("GameOver.bmp", SolidBmp(2, 2, kGameOver));
+    WhiteSheet = plat::Surface(1024, 1152, kAround);
+    LoadSheet(BlackSheet, 3);
+    LoadSheet(WhiteSheet, 0);
+    ASSERT_EQ(WhiteSheet.At(7, 7), kDemo);
+
+    switch (GetParam().between) {
+    case Between::DrawnOver:
+    case Between::FileRemoved:
+        // The story's text layer is drawn into a sheet this way: marked, then drawn.
+        MarkSheetChanged(WhiteSheet, 2, 2, 20, 3);
+        plat::Fill(WhiteSheet, 2, 2, 20, 3, kOver);
+        if (GetParam().between == Between::FileRemoved) fs::remove("Demo.bmp");
+        break;
+    case Between::SmallerPicture:
+        LoadSheet(WhiteSheet, 4);
+        ASSERT_EQ(WhiteSheet.At(2, 2), kStory);
+        break;
+    case Between::FileChanged:
+        WriteFile("Demo.bmp", SolidBmp(8, 8, kNew));
+        break;
+    }
+    LoadSheet(BlackSheet, 5);  // another set: Demo.bmp is read again below
+    ASSERT_EQ(BlackSheet.At(1, 1), kGameOver);
+    LoadSheet(WhiteSheet, 0);
+
+    switch (GetParam().between) {
+    case Between::DrawnOver:
+    case Between::SmallerPicture:
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) ASSERT_EQ(WhiteSheet.At(x, y), kDemo) << x << ", " << y;
+        // Beyond the picture nothing is painted: what was drawn there stays.
+        EXPECT_EQ(WhiteSheet.At(8, 2), GetParam().between == Between::DrawnOver ? kOver : kAround);
+        EXPECT_TRUE(Messages().empty());
+        break;
+    case Between::FileChanged:
+        EXPECT_EQ(WhiteSheet.At(0, 0), kNew);
+        EXPECT_EQ(WhiteSheet.At(7, 7), kNew);
+        EXPECT_TRUE(Messages().empty());
+        break;
+    case Between::FileRemoved:
+        EXPECT_EQ(Messages(), std::vector<std::string>{"FileOpenError[DEMO.BMP]"});
+        EXPECT_EQ(WhiteSheet.At(2, 2), kOver) << "the sheet keeps the pixels it had";
+        EXPECT_EQ(WhiteSheet.At(7, 7), kDemo);
+        break;
+    }
+    if (GetParam().between != Between::FileRemoved) {
+        // The sheet still holds Demo.bmp whole: painted again without a change, nothing moves.
+        const std::vector<uint32_t> before = WhiteSheet.pixels;
+        LoadSheet(WhiteSheet, 0);
+        EXPECT_EQ(WhiteSheet.pixels, before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, SheetReloadTest,
+                         ::testing::Values(ReloadCase{"DrawnOver", Between::DrawnOver},
+                                           ReloadCase{"SmallerPicture", Between::SmallerPicture},
+                                           ReloadCase{"FileChanged", Between::FileChanged},
+                                           ReloadCase{"FileRemoved", Between::FileRemoved}),
+                         [](const ::testing::TestParamInfo<ReloadCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
