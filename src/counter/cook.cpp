@@ -143,8 +143,7 @@ void ResetCook() {
 
 void WallOrnamentTick() {
     plat::Surface& window = plat::Window();
-    RestoreFromBackground(window, 32, 0, 32, 32);
-    MaskedBlit(window, 32, 0, 32, 32, 32 * (30 + (WallOrnamentCounter / 16) % 2), 32);
+    RestoreAndMaskedBlit(window, 32, 0, 32, 32, 32 * (30 + (WallOrnamentCounter / 16) % 2), 32);
     WallOrnamentCounter += 1;
 }
 

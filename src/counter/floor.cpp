@@ -131,6 +131,15 @@ void RestoreFromBackground(plat::Surface& dest, int x, int y, int w, int h) {
     CopyBlock(dest, x, y, w, h, BackgroundSurface, x, y);
 }
 
+void RestoreAndMaskedBlit(plat::Surface& dest, int x, int y, int w, int h, int sx, int sy) {
+    if (&dest == &ComposeSurface) {
+        RestoreFromBackground(dest, x, y, w, h);
+        MaskedBlit(dest, x, y, w, h, sx, sy);
+        return;
+    }
+    plat::BlitOverOrThenAnd(dest, x, y, w, h, BackgroundSurface, BlackSheet, WhiteSheet, sx, sy);
+}
+
 bool Touches(int sx, int sy, int x, int y) { return sx - 32 <= x && x <= sx + 31 && sy - 32 <= y && y <= sy + 31; }
 
 int FindOverlappingCustomer(int x, int y) {

@@ -13,6 +13,10 @@ void MaskedBlit(plat::Surface& dest, int x, int y, int w, int h, int sx, int sy)
 // Copies that rectangle of BackgroundSurface to the same place of `dest`.
 void RestoreFromBackground(plat::Surface& dest, int x, int y, int w, int h);
 
+// RestoreFromBackground of the w x h rectangle at (x, y) of `dest`, then MaskedBlit of the
+// sprite at (sx, sy) of the sheets over it, in one pass: an actor redrawn where it stands.
+void RestoreAndMaskedBlit(plat::Surface& dest, int x, int y, int w, int h, int sx, int sy);
+
 // Every picture built in ComposeSurface (a cell rebuild, a dish or a throw pose under a balloon)
 // starts with BeginComposing, which copies the rectangle's background in, and ends with
 // EndComposing, which copies the rectangle to `dest`. In between, sprites drawn onto

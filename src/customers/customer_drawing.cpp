@@ -115,8 +115,12 @@ void EraseCustomer(int slot, int x, int y) {
 
 void RedrawCustomer(int slot, int oldX, int oldY) {
     const CustomerSlotRecord& c = CustomerSlot[slot];
-    if (oldX == c.x && oldY == c.y && Crowded(slot, c.x, c.y)) {
-        RecomposeCell(plat::Window(), c.x, c.y);
+    if (oldX == c.x && oldY == c.y) {
+        if (Crowded(slot, c.x, c.y)) {
+            RecomposeCell(plat::Window(), c.x, c.y);
+        } else {
+            RestoreAndMaskedBlit(plat::Window(), c.x, c.y, 32, 32, FrameOf(slot) * 32, (c.type + 5) * 32);
+        }
         return;
     }
     EraseCustomer(slot, oldX, oldY);

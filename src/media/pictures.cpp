@@ -301,8 +301,9 @@ bool CopiedRectangle(const plat::Surface& dst, const plat::Surface& src, int& x,
 // the copied rectangle (up to four bands), in its place in the order.
 void DropDeferredUnderCopy(const plat::Surface& src, int x, int y, int w, int h, int sx, int sy) {
     if (DeferredDraws.empty() || !CopiedRectangle(ComposeSurface, src, x, y, w, h, sx, sy)) return;
-    std::vector<DeferredDraw> kept;
-    kept.reserve(DeferredDraws.size() + 4);
+    if (!ComposeDrawsDeferredIn(x, y, w, h)) return;
+    static std::vector<DeferredDraw> kept;
+    kept.clear();
     for (const DeferredDraw& d : DeferredDraws) {
         if (!Overlap(d.x, d.y, d.w, d.h, x, y, w, h)) {
             kept.push_back(d);

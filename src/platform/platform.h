@@ -51,6 +51,12 @@ void Blit(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, 
 void BlitOrThenAnd(Surface& dst, int x, int y, int w, int h, const Surface& orSource, const Surface& andSource, int sx,
                    int sy);
 
+// Blit(dst, x, y, w, h, base, x, y, Rop::Copy) followed by BlitOrThenAnd(dst, x, y, w, h,
+// orSource, andSource, sx, sy), in one pass where that gives the same pixels: a sprite erased
+// and drawn again where it stands (the background under it is `base`, at the same place).
+void BlitOverOrThenAnd(Surface& dst, int x, int y, int w, int h, const Surface& base, const Surface& orSource,
+                       const Surface& andSource, int sx, int sy);
+
 // dst = (base AND andSource) OR orSource over the w x h rectangle at (x, y) of dst, each source
 // read from its own top-left corner: a picture with a shadow and a text laid over it, in one
 // pass (the scrolling story and ending). Nothing is clipped: when any of the four rectangles

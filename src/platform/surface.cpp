@@ -83,6 +83,28 @@ void BlitOrThenAnd(Surface& dst, int x, int y, int w, int h, const Surface& orSo
     }
 }
 
+void BlitOverOrThenAnd(Surface& dst, int x, int y, int w, int h, const Surface& base, const Surface& orSource,
+                       const Surface& andSource, int sx, int sy) {
+    // One pass only when both copies would write the very same rectangle, wholly inside every
+    // surface, and no source is the destination; otherwise the two copies are made.
+    const bool inside = w > 0 && h > 0 && x >= 0 && y >= 0 && sx >= 0 && sy >= 0 && x + w <= dst.width &&
+                        y + h <= dst.height && x + w <= base.width && y + h <= base.height &&
+                        sx + w <= orSource.width && sy + h <= orSource.height && sx + w <= andSource.width &&
+                        sy + h <= andSource.height;
+    if (!inside || &dst == &base || &dst == &orSource || &dst == &andSource) {
+        Blit(dst, x, y, w, h, base, x, y, Rop::Copy);
+        BlitOrThenAnd(dst, x, y, w, h, orSource, andSource, sx, sy);
+        return;
+    }
+    for (int row = 0; row < h; ++row) {
+        uint32_t* __restrict d = dst.Row(y + row) + x;
+        const uint32_t* __restrict b = base.Row(y + row) + x;
+        const uint32_t* __restrict o = orSource.Row(sy + row) + sx;
+        const uint32_t* __restrict a = andSource.Row(sy + row) + sx;
+        for (int k = 0; k < w; ++k) d[k] = (b[k] | o[k]) & a[k];
+    }
+}
+
 void BlitAndOr(Surface& dst, int x, int y, int w, int h, const Surface& base, int bx, int by, const Surface& andSource,
                int ax, int ay, const Surface& orSource, int ox, int oy) {
     if (w <= 0 || h <= 0) return;
