@@ -4,7 +4,8 @@
 //   kelpo_bench [--data DIR] [--kelpo PATH] [--bare PATH] [--startup-runs N] [--month-runs N]
 //               [--play-rss-kb N] [--soundfont FILE] [--play-rss-mute-kb N]
 //               [--large-soundfont FILE] [--play-rss-large-kb N] [--cpu N]
-//               [--row 'WHAT|FIGURE|FLOOR|RATIO']... [--quick] [--benchmark_...]
+//               [--row 'WHAT|FIGURE|FLOOR|RATIO']... [--baseline-month-tps N --baseline-name NAME]
+//               [--quick] [--benchmark_...]
 //   kelpo_bench --busiest-shot FILE.png
 //   kelpo_bench --digest
 //
@@ -15,9 +16,10 @@
 // soundfonts also give the sound rows: the tunes' and effects' levels, the music's processor
 // time and the game thread's stalls at the media commands (sound_bench.cpp). --row adds a row
 // measured outside (the real window's presents and processor time, which scripts/bench measures
-// with the game running on its own). --cpu keeps the game's own cases on one processor. --quick
-// runs each case once and briefly: a smoke test, not figures. Other --benchmark_ options go to
-// the benchmark library.
+// with the game running on its own). --baseline-month-tps is the month's ticks per second of an
+// earlier build (NAME, a commit), measured by scripts/bench --baseline in the same run. --cpu
+// keeps the game's own cases on one processor. --quick runs each case once and briefly: a smoke
+// test, not figures. Other --benchmark_ options go to the benchmark library.
 //
 // --busiest-shot writes the window in the busiest play, 4 ticks after its set-up, to show what
 // that case measures. --digest plays the month once and prints a hash of every frame, of the
@@ -124,6 +126,8 @@ int main(int argc, char** argv) {
     int startupRuns = 10, monthRuns = 3, cpu = -1;
     long playRssKb = 0, playRssMuteKb = 0, playRssLargeKb = 0;
     std::string soundfont, largeSoundfont;
+    double baselineTps = 0;
+    std::string baselineName = "the baseline";
     bool quick = false;
     std::vector<std::string> outsideRows;
     std::vector<char*> rest = {argv[0]};
@@ -147,6 +151,8 @@ int main(int argc, char** argv) {
         else if (a == "--row") outsideRows.push_back(value());
         else if (a == "--large-soundfont") largeSoundfont = value();
         else if (a == "--play-rss-large-kb") playRssLargeKb = std::atol(value().c_str());
+        else if (a == "--baseline-month-tps") baselineTps = std::atof(value().c_str());
+        else if (a == "--baseline-name") baselineName = value();
         else if (a == "--quick") quick = true;
         else if (a == "--cpu") cpu = std::atoi(value().c_str());
         else if (a.rfind("--benchmark_filter=", 0) == 0) filter = a.substr(19);
@@ -306,6 +312,15 @@ int main(int argc, char** argv) {
                       perTick / 1000.0);
         std::snprintf(fl, sizeof fl, "%.0f full-frame copies/s", floor > 0 ? 1e9 / floor : 0.0);
         rows.push_back({what, fig, fl, Ratio(perTick, floor)});
+        if (baselineTps > 0) {
+            // Speed against the build before, so the ratio is ticks per second over ticks per second.
+            char bfig[128], bfl[160], bratio[32];
+            std::snprintf(bfig, sizeof bfig, "%.0f ticks/s", double(month.ticks) / month.seconds);
+            std::snprintf(bfl, sizeof bfl, "%s: %.0f ticks/s", baselineName.c_str(), baselineTps);
+            std::snprintf(bratio, sizeof bratio, "%.2f× as fast", double(month.ticks) / month.seconds / baselineTps);
+            rows.push_back({"Headless month against the build of " + baselineName + " (same month, same bot, same run)",
+                            bfig, bfl, bratio});
+        }
     }
     auto process = [&](const std::string& what, const ProcessFigures& k, const ProcessFigures& b, bool memory) {
         if (!k.ok || !b.ok) {
