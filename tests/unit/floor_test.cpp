@@ -325,6 +325,56 @@ TEST_F(FloorTest, AnOrderBalloonStaysOnTopAfterTheCustomersCellIsRebuilt) {
     EXPECT_NE(WindowAt(100, 192), kBalloonColour);
 }
 
+// A rebuild draws sprites onto ComposeSurface only inside its cell and owes the rest; once the
+// surfaces are written back, ComposeSurface holds what drawing every sprite whole (the same
+// draws outside any rebuild) would have left, and the window the same cells.
+TEST_F(FloorTest, AfterAWriteBackComposeSurfaceHoldsTheWholeSpritesOfEveryRebuild) {
+    PlayerState = PlayerStateRecord{};
+    PlayerState.x = 192;
+    PlayerState.y = 56;
+    PlayerState.pickingUp = 1;  // a tall pose, 32 x 64 from y 24
+    PlayerState.pickUpStep = 0;
+    PaintSprite(512, 96, 32, 64, kPlayerColour);
+    PaintSprite(0, 64, 64, 32, kBalloonColour);
+    PaintSprite(0, 5 * 32, 32 * 30, 32, kCustomerColour);
+    BalloonCell[0] = {6, 2, 0};  // a 64 x 32 balloon at (192, 64), reaching into the next cell
+    CustomerSlot[0].state = Ordering;
+    CustomerSlot[0].x = 208;
+    CustomerSlot[0].y = 72;
+    const std::vector<uint32_t> startCompose = ComposeSurface.pixels;
+
+    // The cells rebuilt, in order, with a copy into ComposeSurface among them.
+    const int cells[][2] = {{192, 56}, {224, 64}, {200, 80}, {192, 56}};
+    auto play = [&](bool whole) {
+        ComposeSurface.pixels = startCompose;
+        plat::Fill(plat::Window(), 0, 0, plat::kClientWidth, plat::kClientHeight, kMarker);
+        for (int k = 0; k < 4; ++k) {
+            const int x = cells[k][0], y = cells[k][1];
+            if (!whole) {
+                RecomposeCell(plat::Window(), x, y);
+            } else {
+                CopyBlock(ComposeSurface, x, y, 32, 32, BackgroundSurface, x, y);
+                if (Touches(PlayerState.x, PlayerState.y, x, y))
+                    DrawPlayerSprite(ComposeSurface, PlayerState.x, PlayerState.y);
+                if (Touches(CustomerSlot[0].x, CustomerSlot[0].y, x, y))
+                    DrawCustomerSprite(ComposeSurface, 0, CustomerSlot[0].x, CustomerSlot[0].y);
+                DrawSeatBalloons(ComposeSurface, x, y);
+                CopyBlock(plat::Window(), x, y, 32, 32, ComposeSurface, x, y);
+            }
+            if (k == 1) RestoreFromBackground(ComposeSurface, 216, 60, 16, 40);
+            if (k == 3) RestoreFromBackground(ComposeSurface, 236, 60, 16, 40);  // over owed parts
+        }
+        WriteBackSurfaces();
+        return std::make_pair(ComposeSurface.pixels, plat::Window().pixels);
+    };
+    const auto drawnWhole = play(true);
+    const auto rebuilt = play(false);
+    EXPECT_TRUE(rebuilt.first == drawnWhole.first) << "ComposeSurface differs";
+    EXPECT_TRUE(rebuilt.second == drawnWhole.second) << "the window differs";
+    EXPECT_EQ(ComposeSurface.At(254, 70), kBalloonColour);  // the balloon's far end, outside every cell
+    EXPECT_EQ(ComposeSurface.At(240, 70), kBackground);     // copied over after it was drawn
+}
+
 // ---- The dish ----
 
 struct DishCase {
