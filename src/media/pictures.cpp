@@ -276,7 +276,7 @@ struct DeferredDraw {
     int x, y, w, h, sx, sy;
 };
 std::vector<DeferredDraw> DeferredDraws;
-constexpr size_t MaxDeferredDraws = 256;
+constexpr size_t MaxDeferredDraws = 32;
 
 bool Overlap(int ax, int ay, int aw, int ah, int bx, int by, int bw, int bh) {
     return ax < bx + bw && bx < ax + aw && ay < by + bh && by < ay + ah;
@@ -448,8 +448,17 @@ void DeferComposeDraw(int x, int y, int w, int h, int sx, int sy) {
         }
     }
     DeferredDraws.push_back(d);
-    // A long list only means that many sprites stood in many places: draw them and start again.
-    if (DeferredDraws.size() > MaxDeferredDraws) WriteBackComposeSurface();
+    // A long list only means that many sprites stood in many places, and every copy into
+    // ComposeSurface looks through it: the older half is drawn now. That is exact, because no
+    // draw made since touched what a deferred draw covers, and the newer ones still follow.
+    if (DeferredDraws.size() > MaxDeferredDraws) {
+        const size_t older = DeferredDraws.size() / 2;
+        for (size_t i = 0; i < older; ++i) {
+            const DeferredDraw& o = DeferredDraws[i];
+            plat::BlitOrThenAnd(ComposeSurface, o.x, o.y, o.w, o.h, BlackSheet, WhiteSheet, o.sx, o.sy);
+        }
+        DeferredDraws.erase(DeferredDraws.begin(), DeferredDraws.begin() + std::ptrdiff_t(older));
+    }
 }
 
 void WriteBackComposeSurface() {
