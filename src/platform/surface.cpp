@@ -96,6 +96,7 @@ void BlitOverOrThenAnd(Surface& dst, int x, int y, int w, int h, const Surface& 
         BlitOrThenAnd(dst, x, y, w, h, orSource, andSource, sx, sy);
         return;
     }
+    if (&dst == &Window()) NoteWindowChanged(x, y, w, h);
     for (int row = 0; row < h; ++row) {
         uint32_t* __restrict d = dst.Row(y + row) + x;
         const uint32_t* __restrict b = base.Row(y + row) + x;
@@ -113,6 +114,7 @@ void BlitAndOr(Surface& dst, int x, int y, int w, int h, const Surface& base, in
     };
     if (!inside(dst, x, y) || !inside(base, bx, by) || !inside(andSource, ax, ay) || !inside(orSource, ox, oy)) return;
     if (&dst == &base || &dst == &andSource || &dst == &orSource) return;
+    if (&dst == &Window()) NoteWindowChanged(x, y, w, h);
     for (int row = 0; row < h; ++row) {
         uint32_t* __restrict d = dst.Row(y + row) + x;
         const uint32_t* __restrict b = base.Row(by + row) + bx;

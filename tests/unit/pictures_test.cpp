@@ -605,6 +605,6 @@ INSTANTIATE_TEST_SUITE_P(Pictures, SheetReloadTest,
                                            ReloadCase{"SmallerPicture", Between::SmallerPicture},
                                            ReloadCase{"FileChanged", Between::FileChanged},
                                            ReloadCase{"FileRemoved", Between::FileRemoved}),
-                         [](const ::testing::TestParamInfo<ReloadCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ReloadCase>& p) { return std::string(p.param.name); });
 
 }  // namespace

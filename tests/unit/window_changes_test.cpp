@@ -91,6 +91,15 @@ TEST(WindowChanges, EachDrawingCallNotesWhatItChangesOnTheWindowOnly) {
              plat::BlitOrThenAnd(win, 96, 64, 32, 32, s.black, s.sheet, 0, 0);
          },
          {{96, 64, 32, 32}}},
+        {"a sprite erased and drawn where it stands, in one pass",
+         [&](Surfaces& s) { plat::BlitOverOrThenAnd(win, 96, 64, 32, 32, s.background, s.black, s.sheet, 0, 0); },
+         {{96, 64, 32, 32}}},
+        {"the same at the window's edge (two copies)",
+         [&](Surfaces& s) { plat::BlitOverOrThenAnd(win, 496, 64, 32, 32, s.background, s.black, s.sheet, 0, 0); },
+         {{496, 64, 16, 32}}},
+        {"a band of the story's frame: picture, shadow and text in one pass",
+         [&](Surfaces& s) { plat::BlitAndOr(win, 1, 30, 511, 25, s.sheet, 1, 30, s.sheet, 0, 29, s.black, 1, 30); },
+         {{1, 30, 511, 25}}},
         {"a balloon over the cell drawn before it: the balloon",
          [&](Surfaces& s) {
              plat::Blit(win, 96, 64, 32, 32, s.background, 96, 64, Rop::Copy);
