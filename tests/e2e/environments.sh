@@ -312,12 +312,24 @@ mkdir -p "$WORK/config/kelpo"
 printf '# my keys\nkey.escape = Q\n' >"$WORK/config/kelpo/kelpo.conf"
 start settings "$WORK/data" SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$WORK/config"
 send key q      # Esc moved to Q: the title menu at once
+sleep 1
+# F5: the music down a step, shown over the picture for a second, kept in the file. The
+# indicator is drawn over the presented image only: it shows in the window, then goes.
+send key F5
+timeout 10 import -window "$WID" "$WORK/indicator.png" || fail "$CASE: cannot take a screenshot"
+sleep 1.5
+timeout 10 import -window "$WID" "$WORK/after.png" || fail "$CASE: cannot take a screenshot"
+band=$(convert "$WORK/indicator.png" -format '%[hex:p{10,10}]' info:)
+gone=$(convert "$WORK/after.png" -format '%[hex:p{10,10}]' info:)
+[ "$band" = 202020 ] || fail "$CASE: no volume indicator over the picture after F5 (pixel $band)"
+[ "$gone" != 202020 ] || fail "$CASE: the volume indicator did not go"
 send key F11    # fullscreen, kept in the settings file
 sleep 0.5
 stop
+grep -q "^music-volume = 90$" "$WORK/config/kelpo/kelpo.conf" || { cat "$WORK/config/kelpo/kelpo.conf" >&2; fail "$CASE: F5's music volume was not kept"; }
 grep -q "^# my keys$" "$WORK/config/kelpo/kelpo.conf" || fail "$CASE: the player's comment was lost"
 grep -q "^key.escape = Q$" "$WORK/config/kelpo/kelpo.conf" || fail "$CASE: the player's key binding was lost"
 grep -q "^fullscreen = on$" "$WORK/config/kelpo/kelpo.conf" || { cat "$WORK/config/kelpo/kelpo.conf" >&2; fail "$CASE: F11's fullscreen was not kept"; }
-note "settings: a moved key and fullscreen kept"
+note "settings: a moved key, F5's volume with its indicator, and fullscreen kept"
 
 echo "environments: ok"

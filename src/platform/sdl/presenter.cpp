@@ -35,7 +35,20 @@ bool Presenter::Open(SDL_Window* window, const std::string& named, std::string& 
     return true;
 }
 
+void Presenter::SetOverlay(const plat::Surface* picture, int x, int y) {
+    if (overlay_) SDL_DestroyTexture(overlay_);
+    overlay_ = nullptr;
+    if (!picture || !renderer_ || picture->Empty()) return;
+    overlay_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, picture->width,
+                                 picture->height);
+    if (!overlay_) return;
+    SDL_UpdateTexture(overlay_, nullptr, picture->pixels.data(), int(picture->width * sizeof(uint32_t)));
+    overlayAt_ = SDL_Rect{x, y, picture->width, picture->height};
+}
+
 void Presenter::Close() {
+    if (overlay_) SDL_DestroyTexture(overlay_);
+    overlay_ = nullptr;
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     texture_ = nullptr;
@@ -102,10 +115,17 @@ bool Presenter::Present(const plat::Surface& frame, const plat::WindowChanges& c
     // A whole present also follows any change of the output's size (the backend sees the resize
     // and asks for one, but the size may change in between), and a fractional picture is always
     // drawn whole.
-    if (whole || !keepsPicture_ || scale < 1 || at.w != scale * kW) {
+    // While the indicator shows, every present draws the whole picture and the indicator over
+    // it, so no part of the picture is ever left under an old indicator.
+    if (whole || overlay_ || !keepsPicture_ || scale < 1 || at.w != scale * kW) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         SDL_RenderCopy(renderer_, texture_, nullptr, &at);
+        if (overlay_ && scale >= 1) {
+            const SDL_Rect to{at.x + overlayAt_.x * scale, at.y + overlayAt_.y * scale, overlayAt_.w * scale,
+                              overlayAt_.h * scale};
+            SDL_RenderCopy(renderer_, overlay_, nullptr, &to);
+        }
     } else {
         for (int i = 0; i < count; ++i) {
             const SDL_Rect& c = changed[i];
@@ -113,7 +133,7 @@ bool Presenter::Present(const plat::Surface& frame, const plat::WindowChanges& c
             SDL_RenderCopy(renderer_, texture_, &c, &to);
         }
     }
-    if (checkEveryPresent_) CheckPicture(frame, at);
+    if (checkEveryPresent_ && !overlay_) CheckPicture(frame, at);
     SDL_RenderPresent(renderer_);
     ++presents_;
     return true;

@@ -39,6 +39,12 @@ public:
     // what was presented last. Returns whether anything was presented.
     bool Present(const plat::Surface& frame, const plat::WindowChanges& changes, bool whole);
 
+    // Lays `picture` over the game's picture at client position (x, y), scaled like it, on every
+    // present until it is taken away with nullptr: the volume indicator. The game's frame is
+    // never touched. Either change makes the next present a whole one, which the caller asks
+    // for.
+    void SetOverlay(const plat::Surface* picture, int x, int y);
+
     // Where the picture lies in an output of outputW x outputH pixels: the largest whole multiple
     // that fits, centred. Only an output smaller than the picture gets a fractional size.
     static SDL_Rect PictureRect(int outputW, int outputH);
@@ -63,6 +69,8 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    SDL_Texture* overlay_ = nullptr;  // the indicator, while it shows
+    SDL_Rect overlayAt_{};            // its place and size in client pixels
     std::string name_, why_, glRenderer_;
     bool keepsPicture_ = false;   // the target keeps its pixels between presents (software)
     bool checkEveryPresent_ = false;

@@ -31,6 +31,7 @@ constexpr int kFrameAllowance = 64;
 // Without an expose from the window system (some drivers send none) the first paint comes this
 // long after the window was shown.
 constexpr Uint64 kFirstPaintFallbackMs = 500;
+constexpr Uint64 kIndicatorMs = 1000;  // how long a volume change is shown
 
 // The platform's virtual-key code of a key, or 0 for keys the game never hears of.
 int VirtualKey(const SDL_Keysym& key) {
@@ -174,6 +175,8 @@ bool SdlBackend::Open(const Options& options, std::string& error) {
     SDL_StopTextInput();
     media_.Start(options.mute, options.audio);
     keys_ = options.keys;
+    musicVolume_ = std::clamp(options.audio.musicVolume, 0, 100);
+    effectsVolume_ = std::clamp(options.audio.effectsVolume, 0, 100);
     controllerMappings_ = options.controllerMappings;
     settingChanged_ = options.settingChanged;
     if (options.fullscreen) ToggleFullscreen();
@@ -212,8 +215,14 @@ void SdlBackend::Run(const plat::ViewHandlers& handlers) {
         } else if (timer_.armed) {
             wait = timer_.due > now ? std::min<Uint64>(timer_.due - now, 1000) : 0;
         }
+        if (indicatorUntil_) wait = indicatorUntil_ > now ? std::min<Uint64>(wait, indicatorUntil_ - now) : 0;
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, int(wait))) HandleEvent(event);
+        if (indicatorUntil_ && SDL_GetTicks64() >= indicatorUntil_) {
+            indicatorUntil_ = 0;
+            presenter_.SetOverlay(nullptr, 0, 0);
+            wholeFrame_ = true;
+        }
         if (!firstPaintDone_ && SDL_GetTicks64() >= shownAt + kFirstPaintFallbackMs) DeliverFirstPaint();
         if (firstPaintDone_ && timer_.armed && SDL_GetTicks64() >= timer_.due) DeliverTick();
     }
@@ -361,6 +370,15 @@ void SdlBackend::HandleKeyDown(const SDL_KeyboardEvent& event) {
         return;
     }
     if (!firstPaintDone_) return;
+    // F5 and F6 turn the music down and up, F7 and F8 the effects, F9 turns all sound off and on
+    // again: applied at once and shown for a second over the picture; the volumes are kept in
+    // the settings file.
+    // The game never sees these keys (it uses none of them).
+    if (key.sym >= SDLK_F5 && key.sym <= SDLK_F9) {
+        swallowed_.insert(key.scancode);
+        VolumeKey(key.sym);
+        return;
+    }
     // F1 opens the help page, as the menus' help items do; F12 takes a screenshot. The game
     // never sees either.
     if (key.sym == SDLK_F1 || key.sym == SDLK_F12) {
@@ -570,6 +588,50 @@ void SdlBackend::OpenHelp() {
         }
     }
     HelpNotOpened(path);
+}
+
+// F5 .. F9 (see HandleKeyDown). Auto-repeat steps on, as a held volume key is expected to.
+void SdlBackend::VolumeKey(SDL_Keycode key) {
+    if (key == SDLK_F9) {
+        soundOff_ = !soundOff_;
+        media_.SetMusicVolume(soundOff_ ? 0 : musicVolume_);
+        media_.SetEffectsVolume(soundOff_ ? 0 : effectsVolume_);
+        // Not kept in the settings file: "mute = on" there starts the game without a sound
+        // device at all, which F9 could not turn on again.
+        ShowIndicator(soundOff_ ? "Sound off" : "Sound on");
+        return;
+    }
+    const bool music = key == SDLK_F5 || key == SDLK_F6;
+    const bool up = key == SDLK_F6 || key == SDLK_F8;
+    int& volume = music ? musicVolume_ : effectsVolume_;
+    // Steps of ten, to the next multiple of ten (a volume of 75 from the settings goes to 80 or 70).
+    volume = up ? std::min(100, (volume / 10 + 1) * 10) : std::max(0, ((volume + 9) / 10 - 1) * 10);
+    // A volume key while the sound is off turns it on again at the new volume.
+    if (soundOff_) {
+        soundOff_ = false;
+        media_.SetMusicVolume(musicVolume_);
+        media_.SetEffectsVolume(effectsVolume_);
+    }
+    if (music) media_.SetMusicVolume(volume);
+    else media_.SetEffectsVolume(volume);
+    ShowIndicator(std::string(music ? "Music " : "Effects ") + std::to_string(volume) + " %");
+    if (settingChanged_) settingChanged_(music ? "music-volume" : "effects-volume", std::to_string(volume).c_str());
+}
+
+// The indicator: a dark band with the text, at the top left of the picture, for a second. It is
+// drawn by the presenter over the presented image only; the game's window surface keeps its own
+// pixels.
+void SdlBackend::ShowIndicator(const std::string& text) {
+    constexpr int kHeight = 16;
+    const int width = int(text.size()) * kHeight / 2 + 12;
+    indicator_ = plat::Surface(width, kHeight + 6, 0x202020);
+    plat::Font font;
+    font.face = plat::Face::Gothic;
+    font.height = kHeight;
+    plat::DrawText(indicator_, 6, 3, text, font, 0xFFFFFF);
+    presenter_.SetOverlay(&indicator_, 8, 8);
+    indicatorUntil_ = SDL_GetTicks64() + kIndicatorMs;
+    wholeFrame_ = true;
 }
 
 // F12: the game's frame as it stands, at 1x and at the window's scale, into the pictures folder.

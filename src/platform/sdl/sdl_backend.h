@@ -96,6 +96,8 @@ private:
     void ReapHelpViewers();
     void HelpNotOpened(const std::string& path);
     void TakeScreenshot();
+    void VolumeKey(SDL_Keycode key);
+    void ShowIndicator(const std::string& text);
 
     plat::ViewHandlers handlers_{};
     SDL_Window* window_ = nullptr;
@@ -118,6 +120,10 @@ private:
     std::map<SDL_JoystickID, SDL_GameController*> controllers_;
     std::string controllerMappings_;
     void (*settingChanged_)(const char* name, const char* value) = nullptr;
+    int musicVolume_ = 100, effectsVolume_ = 100;  // as the volume keys left them (0 .. 100)
+    bool soundOff_ = false;                        // F9 turned all sound off
+    plat::Surface indicator_;                      // the volume indicator's picture
+    Uint64 indicatorUntil_ = 0;                    // when it goes; 0: not shown
     int lastMouseX_ = -1, lastMouseY_ = -1;
     plat::LocalTimeValue clock_{};  // the local time as of the event being handled
     bool clockRecorded_ = false;
