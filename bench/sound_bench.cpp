@@ -109,14 +109,14 @@ SoundFigures MeasureSound(const std::string& dataDir, const std::string& soundfo
     // The effects: their loudness over their first quarter of a second, where they must stand
     // out, and their peak, as the files hold them (the mixer plays them at volume 100 as they are).
     for (const char* name : kEffects) {
-        SDL_AudioSpec spec{};
+        SDL_AudioSpec wav{};
         Uint8* data = nullptr;
         Uint32 length = 0;
         EffectLevel e;
         e.file = name;
-        if (SDL_LoadWAV((dataDir + "/" + name).c_str(), &spec, &data, &length)) {
+        if (SDL_LoadWAV((dataDir + "/" + name).c_str(), &wav, &data, &length)) {
             const int16_t* s = reinterpret_cast<const int16_t*>(data);
-            const size_t n = length / 2, loud = std::min<size_t>(n, size_t(spec.freq / 4));
+            const size_t n = length / 2, loud = std::min<size_t>(n, size_t(wav.freq / 4));
             double sum = 0, peak = 0;
             for (size_t i = 0; i < n; ++i) {
                 const double x = s[i] / 32768.0;

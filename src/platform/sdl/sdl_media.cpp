@@ -192,13 +192,13 @@ std::shared_ptr<const Wave> SdlMedia::LoadWave(const std::string& path) {
             c.modified.tv_sec == st.st_mtim.tv_sec && c.modified.tv_nsec == st.st_mtim.tv_nsec)
             return c.wave;
     }
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wav{};
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &data, &length)) return nullptr;
+    if (!SDL_LoadWAV(path.c_str(), &wav, &data, &length)) return nullptr;
     SDL_AudioCVT cvt{};
     auto wave = std::make_shared<Wave>();
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, rate_) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_F32SYS, 1, rate_) < 0) {
         SDL_FreeWAV(data);
         return nullptr;
     }
