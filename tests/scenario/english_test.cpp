@@ -43,20 +43,6 @@ constexpr uint32_t Red = 0xFF0000, Blue = 0x0000FF, Green = 0x00FF00, White = 0x
                    Yellow = 0xFFFF00;
 constexpr const char* FullWidthBlank = "\x81\x40";
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-        start = end + 1;
-    }
-    return lines;
-}
-
 plat::Font Mincho(int h) { return {plat::Face::Mincho, h, 400, false}; }
 
 // A card line as the cards centre it on column 256: every byte h / 2 pixels wide.
@@ -290,7 +276,7 @@ TEST(EnglishFiles, EveryEnglishTextDecodesFitsItsLinesAndHasItsLineCount) {
     const Text texts[] = {{"Story.txt", 143}, {"Ending1.txt", 225}, {"Ending2.txt", 72}, {"ReadMe.txt", 0}};
     for (const Text& t : texts) {
         SCOPED_TRACE(t.name);
-        const auto lines = Lines(ReadFile(kData + "/en/" + t.name));
+        const auto lines = testing_support::SplitLines(ReadFile(kData + "/en/" + t.name));
         if (t.lines > 0) {
             EXPECT_EQ(lines.size(), t.lines);
         } else {

@@ -25,20 +25,6 @@ using testing_support::ReadFile;
 
 const std::string kData = KELPO_DATA_DIR;
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-        start = end + 1;
-    }
-    return lines;
-}
-
 TEST(GeneratedData, EveryFileTheGameAsksForIsThere) {
     std::vector<std::string> names = {
         "Demo.bmp",     "Black.bmp",   "CharsW.bmp",   "CharsB.bmp",  "DCharW.bmp",   "DCharB.bmp",
@@ -167,7 +153,7 @@ TEST(GeneratedData, TextsDecodeAndHaveTheirLineCounts) {
     const Text texts[] = {{"Story.txt", 143, 250}, {"Ending1.txt", 225, 225}, {"Ending2.txt", 72, 72}};
     for (const Text& t : texts) {
         SCOPED_TRACE(t.name);
-        const auto lines = Lines(ReadFile(kData + "/" + t.name));
+        const auto lines = testing_support::SplitLines(ReadFile(kData + "/" + t.name));
         EXPECT_GE(lines.size(), t.minLines);
         EXPECT_LE(lines.size(), t.maxLines);
         for (const std::string& line : lines) {
@@ -175,7 +161,7 @@ TEST(GeneratedData, TextsDecodeAndHaveTheirLineCounts) {
             EXPECT_EQ(plat::Cp932ToUtf8(line).find("\xEF\xBF\xBD"), std::string::npos) << "not CP932: " << line;
         }
     }
-    const auto save = Lines(ReadFile(kData + "/SaveData.txt"));
+    const auto save = testing_support::SplitLines(ReadFile(kData + "/SaveData.txt"));
     ASSERT_EQ(save.size(), 5u);
     EXPECT_EQ(save[0], "1");
     EXPECT_EQ(save[4].size(), 11u);

@@ -48,6 +48,21 @@ inline std::string ReadFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The lines of a text file's bytes, without their line ends (CR LF or LF).
+inline std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
 // What can stand where a reader expects a file and is none: a FIFO (which no one writes), a
 // socket (bound, with no one listening), a directory, and a device (a link to /dev/zero, which
 // reads without end: making a device node of one's own needs root).
