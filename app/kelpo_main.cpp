@@ -20,6 +20,7 @@
 #include <system_error>
 #include <vector>
 
+#include "data_directory.h"
 #include "language_choice.h"
 #include "media/data_files.h"
 #include "platform/platform.h"
@@ -41,13 +42,6 @@
 namespace {
 
 constexpr int kMaxScale = 16;
-
-// The installed data directory, as the build was told to install it.
-#ifdef KELPO_INSTALL_DATA_DIR
-constexpr const char* kInstalledData = KELPO_INSTALL_DATA_DIR;
-#else
-constexpr const char* kInstalledData = "/usr/local/share/kelpo/data";
-#endif
 
 // SDL's render drivers in this build, "opengl, opengles2, software".
 std::string RendererNames() {
@@ -244,32 +238,6 @@ CommandLine ParseCommandLine(int argc, char** argv, const sdl::Options& settings
         }
     }
     return line;
-}
-
-// Whether this program is the one the build wrote, rather than an installed copy of it. Where
-// the program cannot find its own file, the build's data directory being there is taken as yes.
-bool RunningFromBuildTree() {
-#if defined(KELPO_BUILD_DATA_DIR) && defined(KELPO_BUILD_DIR)
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) return fs::is_directory(KELPO_BUILD_DATA_DIR, ec);
-    return fs::equivalent(self.parent_path(), KELPO_BUILD_DIR, ec);
-#else
-    return false;
-#endif
-}
-
-// --data DIR, else the build's data directory when running from the build tree, else the
-// installed data directory when it is there, else the current directory.
-std::string ChooseDataDirectory(const std::string& given) {
-    if (!given.empty()) return given;
-    std::error_code ec;
-#ifdef KELPO_BUILD_DATA_DIR
-    if (RunningFromBuildTree() && std::filesystem::is_directory(KELPO_BUILD_DATA_DIR, ec)) return KELPO_BUILD_DATA_DIR;
-#endif
-    if (std::filesystem::is_directory(kInstalledData, ec)) return kInstalledData;
-    return ".";
 }
 
 // $HOME, else the home directory of the user's account.

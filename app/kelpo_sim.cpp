@@ -11,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+#include "data_directory.h"
 #include "media/pictures.h"
 #include "platform/png.h"
 #include "shell/state_dump.h"
@@ -25,7 +26,9 @@ const char kUsage[] =
     "Runs the game headless: the first paint, then N ticks (default 0), one tick per timer\n"
     "message whatever period the scene asks for, delivering the script's events at their ticks.\n"
     "\n"
-    "  --data DIR        the data directory (default: the build's data directory, else .)\n"
+    "  --data DIR        the data directory (default: the build's data directory for the\n"
+    "                    build's own kelpo-sim, else the installed one when it is there,\n"
+    "                    %s, else .)\n"
     "  --lang ja|en      the language of the game's texts and pictures (default ja, whatever\n"
     "                    the locale: runs are the same on every machine)\n"
     "  --script FILE     events, one a line: T key-down CODE | T key-up CODE | T command ID |\n"
@@ -114,7 +117,7 @@ int RunSimulator(int argc, char** argv) {
         };
         std::string v;
         if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
+            std::printf(kUsage, kInstalledData);
             return 0;
         } else if (arg == "--version") {
             std::printf("kelpo-sim %s\n", KELPO_VERSION);
@@ -141,10 +144,7 @@ int RunSimulator(int argc, char** argv) {
             return Fail("unknown argument '" + arg + "' (see --help)");
         }
     }
-    if (dataDir.empty()) {
-        std::error_code ec;
-        dataDir = std::filesystem::is_directory(KELPO_BUILD_DATA_DIR, ec) ? KELPO_BUILD_DATA_DIR : ".";
-    }
+    dataDir = ChooseDataDirectory(dataDir);
     {
         std::error_code ec;
         if (!std::filesystem::is_directory(dataDir, ec)) return Fail("no data directory " + dataDir);

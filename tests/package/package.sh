@@ -158,10 +158,14 @@ fi
 SCRIPT=$SRC/packaging/screenshots/bonus-game.events
 ticks=$(sed -n 's/^# Shown by: .*--ticks \([0-9]*\).*/\1/p' "$SCRIPT")
 [ -n "$ticks" ] || fail "$SCRIPT names no tick"
-mkdir -p "$WORK/sim-installed" "$WORK/sim-build"
-installed "$GAMES/kelpo-sim" --data "$DATA" --start-day 7 --script "$SCRIPT" --ticks "$ticks" \
+# With the overlay the installed simulator is given no --data and started from an empty
+# directory: it must find the installed data by itself, as the installed game does.
+mkdir -p "$WORK/sim-installed" "$WORK/sim-build" "$WORK/sim-cwd"
+sim_data=(--data "$DATA")
+[ -n "$overlay" ] && sim_data=()
+(cd "$WORK/sim-cwd" && installed "$GAMES/kelpo-sim" "${sim_data[@]}" --start-day 7 --script "$SCRIPT" --ticks "$ticks" \
     --shot "$ticks:$WORK/sim-installed/shot.png" --state "$ticks:$WORK/sim-installed/state" --log "$WORK/sim-installed/log" \
-    >"$WORK/sim-installed/out" 2>&1 || { cat "$WORK/sim-installed/out" >&2; fail "the installed kelpo-sim failed"; }
+    >"$WORK/sim-installed/out" 2>&1) || { cat "$WORK/sim-installed/out" >&2; fail "the installed kelpo-sim failed"; }
 installed "$SIM" --data "$DATA" --start-day 7 --script "$SCRIPT" --ticks "$ticks" \
     --shot "$ticks:$WORK/sim-build/shot.png" --state "$ticks:$WORK/sim-build/state" --log "$WORK/sim-build/log" \
     >"$WORK/sim-build/out" 2>&1 || { cat "$WORK/sim-build/out" >&2; fail "the build's kelpo-sim failed"; }
