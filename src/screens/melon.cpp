@@ -32,6 +32,8 @@ constexpr int NoMelon = 999;
 // The ends of the spans of T.
 constexpr int WalkEnd = 127, RaiseEnd = 147, SwingStart = 148, SwingEnd = 167;
 constexpr int SplitStart = 168, SplitEnd = 187, BackStart = 188, BackEnd = 288;
+// The animation tests each span by its end alone, so each must begin where the one before ends.
+static_assert(SwingStart == RaiseEnd + 1 && SplitStart == SwingEnd + 1 && BackStart == SplitEnd + 1);
 constexpr int WahTick = 20, FanfareTick = 193, RevealTick = 268;
 
 // Frames of the bonus-game sheets.
