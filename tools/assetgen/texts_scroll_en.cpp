@@ -3,6 +3,12 @@
 // word, with its pictures changing on the same lines: the story's at lines 47 and 94, the good
 // ending's at line 112, and the same last lines left on the screen at the end. Each part below is
 // padded with empty lines to its place; a part that runs past it stops the generator.
+//
+// The lines scroll over pictures with faces at their right edge, so no line may reach further
+// right than the Japanese lines do (columns 459 in the story, 433 and 408 in the endings): 34, 32
+// and 30 characters after the one-blank margin, one more when the last is a full stop or a
+// comma, whose ink sits at the left of its cell. The pictures' generator stops when a line in
+// either language reaches a face, and english_test measures every line as the scroll draws it.
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -41,7 +47,7 @@ const std::vector<const char*>& Story() {
                        "staring at the ceiling.",
                        "",
                        "Then one day a letter came,",
-                       "from your uncle in the seaside town.",
+                       "from your uncle on the coast.",
                        "",
                        "As a child you spent every summer",
                        "in that little town by the sea.",
@@ -155,7 +161,7 @@ const std::vector<const char*>& Story() {
                        "\"If a cockroach shows up, face",
                        " down and spray it with Space.\"",
                        "",
-                       "\"And some days, just before closing,",
+                       "\"Some days, just before closing,",
                        " a special guest drops in.",
                        " Serve the dishes in the order",
                        " they're asked for, mind.\""},
@@ -179,8 +185,8 @@ const std::vector<const char*>& GoodEnding() {
                        "You saw the last customer off",
                        "and took down the shop curtain.",
                        "",
-                       "On the counter lay a whole summer's",
-                       "takings, stacked high.",
+                       "On the counter, a whole summer's",
+                       "takings lay stacked high.",
                        "Your uncle counted them, note by",
                        "note, with trembling fingers.",
                        "",
@@ -210,8 +216,8 @@ const std::vector<const char*>& GoodEnding() {
                        "The three of you looked at each",
                        "other and laughed till it hurt.",
                        "",
-                       "Just then, from outside, came",
-                       "the merry music of drums and flutes.",
+                       "Just then came the merry music",
+                       "of drums and flutes from outside.",
                        "",
                        "Tonight is the beach festival,",
                        "the one that sees the summer off.",
@@ -223,7 +229,7 @@ const std::vector<const char*>& GoodEnding() {
                        "lanterns glowed in a long row.",
                        "",
                        "Candy floss, toffee apples,",
-                       "goldfish scooping, water balloons.",
+                       "goldfish scooping, water yo-yos.",
                        "Children in summer kimonos",
                        "ran by, wooden sandals clacking.",
                        "",
@@ -234,14 +240,14 @@ const std::vector<const char*>& GoodEnding() {
                        "",
                        "The easygoing old man",
                        "who came in nearly every day.",
-                       "The office worker, always rushing.",
-                       "The gourmet, so fussy with orders.",
+                       "The hurried office worker.",
+                       "The gourmet, fussy with orders.",
                        "",
                        "Even that shady fellow",
                        "who left bombs on the tables",
                        "scratched his head, sheepish.",
                        "",
-                       "\"Thanks for the noodles, summer!\"",
+                       "\"Thanks for all the noodles!\"",
                        "\"We'll be back next year.\"",
                        "",
                        "One after another,",
@@ -273,7 +279,7 @@ const std::vector<const char*>& GoodEnding() {
                        "",
                        "This summer you carried",
                        "bowl after bowl after bowl.",
-                       "You heard \"thanks, that was good\"",
+                       "You heard \"thanks for the meal\"",
                        "more times than you could count.",
                        "",
                        "You made mistakes.",
@@ -289,8 +295,8 @@ const std::vector<const char*>& GoodEnding() {
                        "across the whole night sky.",
                        "",
                        "Red, blue, green, and then gold.",
-                       "Flowers of light bloomed, one by one,",
-                       "and scattered over the sea.",
+                       "One by one, flowers of light",
+                       "bloomed and scattered on the sea.",
                        "",
                        "\"Ooooh!\"",
                        "\"Aaaah!\"",
@@ -371,7 +377,7 @@ const std::vector<const char*>& OtherEnding() {
                                                         "Your uncle slowly counted",
                                                         "the whole summer's takings.",
                                                         "",
-                                                        "...It fell short of 200,000 yen.",
+                                                        "...It didn't reach 200,000 yen.",
                                                         "",
                                                         "\"...I see.\"",
                                                         "",
@@ -398,8 +404,8 @@ const std::vector<const char*>& OtherEnding() {
                                                         "On the beach, the first",
                                                         "autumn wind had begun to blow.",
                                                         "",
-                                                        "On the platform, waiting",
-                                                        "for your train, your uncle spoke.",
+                                                        "On the platform, as you waited",
+                                                        "for the train, your uncle said.",
                                                         "",
                                                         "\"My back's much better now.",
                                                         " Next year I think I'll try",
@@ -413,8 +419,8 @@ const std::vector<const char*>& OtherEnding() {
                                                         "\"Yes. Next year, for sure.\"",
                                                         "",
                                                         "The train pulled away.",
-                                                        "On the platform, your uncle and Gen",
-                                                        "kept waving and waving.",
+                                                        "Your uncle and Gen kept waving",
+                                                        "and waving from the platform.",
                                                         "",
                                                         "Summer is over.",
                                                         "But for you and the Seagull,",
@@ -424,7 +430,7 @@ const std::vector<const char*>& OtherEnding() {
 }
 
 const char* const kOtherEndingClose[] = {
-    "", "", "", "", "", "", "See you next year, on that beach.", "", "THE END", "", "", "", "", "",
+    "", "", "", "", "", "", "Next year, on that beach.", "", "THE END", "", "", "", "", "",
 };
 
 }  // namespace
