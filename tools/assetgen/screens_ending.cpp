@@ -3,7 +3,7 @@
 // fireworks over the sea at summer's end), frame 2 to the other one (the shutter down in the
 // rain, the hero leaving). Like the story's, they are dimmed under the white text, and the
 // faces stand right of where its lines reach (column 433 in the first ending, 408 in the
-// second); everyone under the text is seen from behind.
+// second, no further in English); everyone under the text is seen from behind.
 #include <algorithm>
 #include <cmath>
 
@@ -233,8 +233,8 @@ void DrawClosedShop(Surface& s, int reach) {
 void WriteEndingPicture(const std::string& dir) {
     Surface ending(kW, 3 * kH, pal::Black);
     void (*const frames[3])(Surface&, int) = {DrawFullShop, DrawFireworks, DrawClosedShop};
-    const int reach[3] = {ScrollTextReach(texts::GoodEndingText()), ScrollTextReach(texts::GoodEndingText()),
-                          ScrollTextReach(texts::OtherEndingText())};
+    const int good = ScrollTextReach(texts::GoodEndingText(), texts::EnglishGoodEndingText());
+    const int reach[3] = {good, good, ScrollTextReach(texts::OtherEndingText(), texts::EnglishOtherEndingText())};
     static const int kKeep[3] = {200, 236, 216};  // the night and the rain are dark already
     for (int f = 0; f < 3; ++f) {
         Surface s(kW, kH, pal::Black);

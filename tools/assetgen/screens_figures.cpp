@@ -134,27 +134,37 @@ void SadFace(Canvas& cv, const Look& look, const Pose& pose) {
             10);
 }
 
-int ScrollTextReach(const std::vector<texts::ScrollPart>& parts) {
-    // The face, height and weight the game's scroll draws its lines with.
+namespace {
+
+// The rightmost column any line of one text inks, drawn as the game's scroll draws it: from
+// column 0, in its face, height and weight; -1 for a text without ink.
+int RightmostInk(const std::vector<texts::ScrollPart>& parts) {
     const plat::Font font{plat::Face::Gothic, 25, 400, false};
-    int reach = -1;
+    int rightmost = -1;
     for (const std::string& line : texts::ScrollTextLines(parts)) {
         plat::Surface row(plat::kClientWidth, 25, 0);
         plat::DrawText(row, 0, 0, Utf8ToCp932(line), font, 0xFFFFFF);
         for (int y = 0; y < row.height; ++y)
-            for (int x = row.width - 1; x > reach; --x)
+            for (int x = row.width - 1; x > rightmost; --x)
                 if (row.At(x, y) != 0) {
-                    reach = x;
+                    rightmost = x;
                     break;
                 }
     }
-    return reach + 1;
+    return rightmost;
+}
+
+}  // namespace
+
+int ScrollTextReach(const std::vector<texts::ScrollPart>& japanese, const std::vector<texts::ScrollPart>& english) {
+    return std::max(RightmostInk(japanese), RightmostInk(english)) + 1;
 }
 
 void KeepFaceClear(const Figure& f, int reach, const std::string& who) {
     if (f.headX0 <= reach) {
         throw std::runtime_error("the face of " + who + ", from column " + std::to_string(f.headX0) +
-                                 ", lies under the scrolling text, which reaches column " + std::to_string(reach));
+                                 ", lies under the scrolling text, whose longest line in Japanese or English reaches column " +
+                                 std::to_string(reach));
     }
 }
 

@@ -57,14 +57,16 @@ void HeldSuitcase(people::Canvas& cv, people::Pt grip, double w, double h, peopl
 // figure's `after` step with the same look and pose.
 void SadFace(people::Canvas& cv, const people::Look& look, const people::Pose& pose);
 
-// The last column that the lines of a scrolling text ever darken: the rightmost inked column
-// of its widest line in the game's scrolling face, plus the one-pixel shadow. The lines sweep
-// up over every row, so everything left of it is crossed by text at some moment.
-int ScrollTextReach(const std::vector<texts::ScrollPart>& parts);
+// The last column that the lines of a scrolling text ever darken, in either language: the
+// rightmost inked column of the widest line of `japanese` and of `english` (the same text in the
+// English edition, which scrolls over the same picture) in the game's scrolling face, plus the
+// one-pixel shadow. The lines sweep up over every row, so everything left of it is crossed by
+// text at some moment.
+int ScrollTextReach(const std::vector<texts::ScrollPart>& japanese, const std::vector<texts::ScrollPart>& english);
 
 // Stops the generator when the face of `f` would lie where the scrolling text passes: the
-// pictures are laid out so that it never does, and a longer line or a moved figure must not
-// undo that unnoticed.
+// pictures are laid out so that it never does, and a longer line in either language or a moved
+// figure must not undo that unnoticed.
 void KeepFaceClear(const Figure& f, int reach, const std::string& who);
 
 // The people of the story who do not work the shop's floor.

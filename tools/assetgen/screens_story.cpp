@@ -1,7 +1,8 @@
 // "Story.bmp" (512 x 864): the three pictures behind the scrolling story, frame f at row 288 f.
 // The story's white text with its black shadow scrolls over them, so they are kept mid-toned and
-// quiet: drawn in the common colours and then dimmed. The text's lines reach column 459, so
-// whoever shows a face stands at the right edge; the rest of the picture lies under the text.
+// quiet: drawn in the common colours and then dimmed. The text's lines reach column 459 (no
+// further in English), so whoever shows a face stands at the right edge; the rest of the picture
+// lies under the text.
 #include <algorithm>
 #include <cmath>
 
@@ -206,7 +207,7 @@ void DrawMorningBroth(Surface& s, int reach) {
 void WriteStoryPicture(const std::string& dir) {
     Surface story(kW, 3 * kH, pal::Black);
     void (*const frames[3])(Surface&, int) = {DrawLetter, DrawArrival, DrawMorningBroth};
-    const int reach = ScrollTextReach(texts::StoryText());
+    const int reach = ScrollTextReach(texts::StoryText(), texts::EnglishStoryText());
     for (int f = 0; f < 3; ++f) {
         Surface s(kW, kH, pal::Black);
         frames[f](s, reach);
