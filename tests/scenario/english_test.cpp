@@ -296,6 +296,43 @@ TEST(EnglishFiles, EveryEnglishTextDecodesFitsItsLinesAndHasItsLineCount) {
     EXPECT_FALSE(fs::exists(kData + "/en/SaveData.txt")) << "the saved game is the same in both languages";
 }
 
+// The last column a line of a scrolling text darkens as the scroll draws it: from column 0 in
+// the scroll's face (BlackSheet is wider than the window, so a long line is measured whole),
+// plus the shadow one column to its right; -1 for an empty line.
+int ScrollLineReach(const std::string& line) {
+    plat::Surface row(1024, 25, Black);
+    plat::DrawText(row, 0, 0, line, {plat::Face::Gothic, 25, 400, false}, White, Black);
+    for (int x = row.width - 1; x >= 0; --x)
+        for (int y = 0; y < row.height; ++y)
+            if (row.At(x, y) != Black) return x + 1;
+    return -1;
+}
+
+// The story's and the endings' pictures show faces only right of where the scrolling lines
+// reach. The English lines scroll over the same pictures, so every one of them must end left of
+// the first face, and within the columns the Japanese text reaches, which the pictures were laid
+// out round (the Japanese lines come nearest the faces in the story: four columns).
+TEST(EnglishFiles, EveryEnglishScrollLineEndsLeftOfTheFacesBesideIt) {
+    struct Scroll {
+        const char* name;
+        int face;  // the leftmost column of the nearest face in the text's pictures
+    };
+    const Scroll scrolls[] = {{"Story.txt", 463}, {"Ending1.txt", 439}, {"Ending2.txt", 436}};
+    for (const Scroll& s : scrolls) {
+        SCOPED_TRACE(s.name);
+        int japanese = -1;
+        for (const std::string& line : testing_support::SplitLines(ReadFile(kData + "/" + s.name)))
+            japanese = std::max(japanese, ScrollLineReach(line));
+        ASSERT_LT(japanese, s.face);
+        const auto lines = testing_support::SplitLines(ReadFile(kData + "/en/" + s.name));
+        for (size_t k = 0; k < lines.size(); ++k) {
+            const int reach = ScrollLineReach(lines[k]);
+            EXPECT_LT(reach, s.face) << "line " << k << ": " << plat::Cp932ToUtf8(lines[k]);
+            EXPECT_LE(reach, japanese) << "line " << k << ": " << plat::Cp932ToUtf8(lines[k]);
+        }
+    }
+}
+
 // The English day files are the Japanese days with English titles: every byte but the title's.
 TEST(EnglishFiles, TheEnglishDaysAreTheSameDaysWithEnglishTitles) {
     for (int d = 1; d <= 31; ++d) {
