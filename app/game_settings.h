@@ -6,7 +6,8 @@
 //
 //   scale = 1 .. 16            fullscreen = on | off       renderer = software | opengl | ...
 //   music-volume = 0 .. 100    effects-volume = 0 .. 100   mute = on | off
-//   auto-pause = on | off      soundfont = /path/to/file.sf2     language = ja | en
+//   auto-pause = on | off      rumble = on | off           language = ja | en
+//   soundfont = /path/to/file.sf2
 //   key.left, key.up, key.right, key.down, key.space, key.enter, key.escape = SDL key names,
 //     comma-separated ("key.space = Space, Z")
 //
@@ -53,6 +54,8 @@ inline void ApplySettings(const SettingsFile& file, sdl::Options& options, std::
             onOff(options.mute);
         } else if (name == "auto-pause") {
             onOff(options.autoPause);
+        } else if (name == "rumble") {
+            onOff(options.rumble);
         } else if (name == "language") {
             if (const auto v = ParseLanguage(value)) language = v;
             else bad("ja or en");

@@ -215,6 +215,9 @@ CommandLine ParseCommandLine(int argc, char** argv, const sdl::Options& settings
         } else if (arg == "--no-auto-pause") {
             noValue();
             line.options.autoPause = false;
+        } else if (arg == "--no-rumble") {
+            noValue();
+            line.options.rumble = false;
         } else if (arg == "--soundfont") {
             line.options.audio.soundfont = takeValue("a file name");
             if (line.options.audio.soundfont.empty()) BadUsage("option --soundfont needs a file name");

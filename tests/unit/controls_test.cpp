@@ -3,6 +3,7 @@
 // buttons and stick make, with one controller or several, plugged in and out while held.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -189,6 +190,92 @@ TEST(Controllers, AVirtualControllerThroughSdl) {
     SDL_JoystickDetachVirtual(index);
     keys.Removed(id, out);
     EXPECT_EQ(out, (std::vector<Change>{{SDLK_LEFT, false}, {SDLK_SPACE, false}}));
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+}  // namespace
+
+namespace {
+
+// The blast's boom is the one command that rumbles; the others the game sends around it do not.
+TEST(Rumble, OnlyTheBlastsEffectRumbles) {
+    const struct {
+        const char* command;
+        bool blast;
+    } cases[] = {
+        {"play Doon", true},
+        {"PLAY doon wait", true},
+        {"  play   Doon ", true},
+        {"seek Doon to 0", false},  // every effect rewinds every open one first
+        {"open waveaudio!/data/Doon.wav alias Doon", false},
+        {"close Doon ", false},
+        {"play Zan", false},
+        {"play Comm", false},
+        {"play BgmMidi", false},
+        {"play Doon Doon", false},  // not a command the player carries out
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(sdl::IsBlastEffect(c.command), c.blast) << "'" << c.command << "'";
+}
+
+// A virtual controller that counts the rumbles SDL asks of it.
+struct RumblePad {
+    int rumbles = 0;
+    Uint16 low = 0, high = 0;
+    int index = -1;
+    SDL_GameController* pad = nullptr;
+
+    static int SDLCALL Rumble(void* self, Uint16 low, Uint16 high) {
+        auto* p = static_cast<RumblePad*>(self);
+        // SDL stops a rumble with a call of zeros when its time is up: not a rumble of ours.
+        if (low == 0 && high == 0) return 0;
+        ++p->rumbles;
+        p->low = low;
+        p->high = high;
+        return 0;
+    }
+    void Attach(bool motor) {
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.name = motor ? "pad with a motor" : "pad without";
+        desc.userdata = this;
+        if (motor) desc.Rumble = Rumble;
+        index = SDL_JoystickAttachVirtualEx(&desc);
+        ASSERT_GE(index, 0) << SDL_GetError();
+        pad = SDL_GameControllerOpen(index);
+        ASSERT_NE(pad, nullptr) << SDL_GetError();
+    }
+    SDL_JoystickID Id() const { return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)); }
+};
+
+// Through SDL's own game-controller layer: two controllers plugged in, one with a motor. The
+// blast rumbles the one that has it, once; with the setting off, or on any other sound, none.
+TEST(Rumble, TheBlastRumblesTheControllersThatCan) {
+    ASSERT_EQ(SDL_Init(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    RumblePad motor, plain;
+    motor.Attach(true);
+    plain.Attach(false);
+    const std::map<SDL_JoystickID, SDL_GameController*> pads = {{motor.Id(), motor.pad}, {plain.Id(), plain.pad}};
+    EXPECT_TRUE(SDL_GameControllerHasRumble(motor.pad));
+    EXPECT_FALSE(SDL_GameControllerHasRumble(plain.pad));
+
+    EXPECT_EQ(sdl::RumbleOnCommand("play Zan", true, pads), 0);
+    EXPECT_EQ(sdl::RumbleOnCommand("play Doon", false, pads), 0);  // rumble = off
+    EXPECT_EQ(motor.rumbles, 0);
+    EXPECT_EQ(sdl::RumbleOnCommand("play Doon", true, pads), 1);
+    EXPECT_EQ(motor.rumbles, 1);
+    EXPECT_EQ(motor.low, sdl::kRumbleLow);
+    EXPECT_EQ(motor.high, sdl::kRumbleHigh);
+    // No controller at all: nothing to do, nothing fails.
+    EXPECT_EQ(sdl::RumbleOnCommand("play Doon", true, {}), 0);
+
+    SDL_GameControllerClose(motor.pad);
+    SDL_GameControllerClose(plain.pad);
+    SDL_JoystickDetachVirtual(plain.index);
+    SDL_JoystickDetachVirtual(motor.index);
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 

@@ -29,7 +29,7 @@ TEST(GameSettings, EveryNameSetsItsOption) {
     std::vector<int> bad;
     const sdl::Options o = Apply(
         "scale = 3\nfullscreen = on\nrenderer = software\nmusic-volume = 40\neffects-volume = 0\n"
-        "mute = yes\nauto-pause = off\nsoundfont = /x/y.sf2\nkey.space = Z\n",
+        "mute = yes\nauto-pause = off\nrumble = off\nsoundfont = /x/y.sf2\nkey.space = Z\n",
         bad);
     EXPECT_TRUE(bad.empty());
     EXPECT_EQ(o.scale, 3);
@@ -39,6 +39,7 @@ TEST(GameSettings, EveryNameSetsItsOption) {
     EXPECT_EQ(o.audio.effectsVolume, 0);
     EXPECT_TRUE(o.mute);
     EXPECT_FALSE(o.autoPause);
+    EXPECT_FALSE(o.rumble);
     EXPECT_EQ(o.audio.soundfont, "/x/y.sf2");
     EXPECT_EQ(o.keys.Translate(SDLK_z), SDLK_SPACE);
 }
@@ -64,6 +65,7 @@ TEST(GameSettings, BadValuesAreReportedAndKeepTheDefault) {
         {"scale = 17\n", {1}},
         {"# a comment\nmusic-volume = 101\n", {2}},
         {"mute = maybe\n", {1}},
+        {"rumble = strong\n", {1}},
         {"key.jump = A\n", {1}},
         {"key.left = NoSuchKey\n", {1}},
         {"colour = blue\n", {1}},
@@ -78,6 +80,7 @@ TEST(GameSettings, BadValuesAreReportedAndKeepTheDefault) {
         EXPECT_EQ(o.audio.musicVolume, defaults.audio.musicVolume);
         EXPECT_EQ(o.mute, defaults.mute);
         EXPECT_EQ(o.fullscreen, defaults.fullscreen);
+        EXPECT_EQ(o.rumble, defaults.rumble);
         EXPECT_EQ(o.keys.Translate(SDLK_LEFT), SDLK_LEFT);
     }
 }

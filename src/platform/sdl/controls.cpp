@@ -1,5 +1,7 @@
 #include "platform/sdl/controls.h"
 
+#include "platform/media_command.h"
+
 namespace sdl {
 
 namespace {
@@ -114,6 +116,23 @@ void ControllerKeys::Removed(SDL_JoystickID id, std::vector<Change>& out) {
     }
     Hold(it->second.start, GameKey::Escape, false, out);
     pads_.erase(it);
+}
+
+bool IsBlastEffect(std::string_view command) {
+    const plat::ParsedMediaCommand parsed = plat::ParseMediaCommand(command);
+    return parsed.error == plat::media::Ok && parsed.parts.verb == plat::MediaVerb::Play && parsed.parts.alias == "doon";
+}
+
+int RumbleOnCommand(std::string_view command, bool enabled, const std::map<SDL_JoystickID, SDL_GameController*>& pads) {
+    if (!enabled || !IsBlastEffect(command)) return 0;
+    int rumbled = 0;
+    for (const auto& [id, pad] : pads) {
+        // A controller without a motor is left alone; one whose rumble fails (unplugged this
+        // moment) only misses this one.
+        if (SDL_GameControllerHasRumble(pad) && SDL_GameControllerRumble(pad, kRumbleLow, kRumbleHigh, kRumbleMs) == 0)
+            ++rumbled;
+    }
+    return rumbled;
 }
 
 }  // namespace sdl

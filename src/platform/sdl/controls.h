@@ -11,6 +11,11 @@
 // the south button as Space, the east button and Start as Esc. Several controllers may be
 // plugged in at once: a game key is held while any controller holds it, and let go when the
 // last one lets go of it (or is unplugged).
+//
+// RumbleOnCommand: the controllers that can rumble give a short one when the game plays the
+// sound of its blast. The backend hands every media command the game sends through it: the game
+// itself knows nothing of controllers, and its boom is the one moment it shows a blast (the bomb
+// going off, and the game-over screen blown away when its countdown runs out).
 #pragma once
 
 #include <SDL.h>
@@ -85,5 +90,18 @@ private:
     std::map<SDL_JoystickID, Pad> pads_;
     std::array<int, kGameKeys> holders_{};  // sources holding each game key, over all controllers
 };
+
+// Whether the media command `command` plays the blast's sound effect ("play Doon", with or
+// without "wait", in any case), the moment the controllers rumble.
+bool IsBlastEffect(std::string_view command);
+
+// How strong and how long the blast's rumble is (of 65535, in milliseconds).
+constexpr Uint16 kRumbleLow = 0xC000, kRumbleHigh = 0x6000;
+constexpr Uint32 kRumbleMs = 400;
+
+// Called by the backend for every media command the game sends: when `enabled` (the rumble
+// setting) and the command is the blast's effect, every controller in `pads` that has a rumble
+// motor rumbles once. Returns how many did.
+int RumbleOnCommand(std::string_view command, bool enabled, const std::map<SDL_JoystickID, SDL_GameController*>& pads);
 
 }  // namespace sdl

@@ -125,6 +125,7 @@ int DefaultScale() {
 
 bool SdlBackend::Open(const Options& options, std::string& error) {
     autoPause_ = options.autoPause;
+    rumble_ = options.rumble;
     if (!options.recordPath.empty()) {
         std::string why;
         if (!recorder_.Open(options.recordPath, why)) {
@@ -695,7 +696,11 @@ plat::LocalTimeValue SdlBackend::LocalTime() {
 
 // The file of an open is checked here, as the headless backend checks it, before the player
 // loads it: a file too large for any sound is refused (296) instead of being read whole.
+//
+// The blast's effect also rumbles the controllers (controls.h), whether or not the sound plays:
+// a player without sound feels it all the same.
 int SdlBackend::MediaCommand(std::string_view command) {
+    RumbleOnCommand(command, rumble_, controllers_);
     const plat::ParsedMediaCommand parsed = plat::ParseMediaCommand(command);
     if (parsed.error == plat::media::Ok && parsed.parts.verb == plat::MediaVerb::Open) {
         const int code = plat::CheckMediaFile(plat::FindFileCaseless(parsed.parts.path));

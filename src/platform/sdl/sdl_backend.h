@@ -37,6 +37,7 @@ struct Options {
     AudioSettings audio;      // soundfont and volumes (sdl_media.h)
     std::string recordPath;   // empty: no recording
     bool autoPause = true;    // losing the focus in play opens the pause menu
+    bool rumble = true;       // controllers that can rumble do on the blast (controls.h)
     std::string renderer;     // empty: chosen by renderer_choice.h; else an SDL render driver's name
     bool fullscreen = false;  // start in desktop fullscreen
     KeyBindings keys;         // the player's keys for the game's keys (controls.h)
@@ -113,6 +114,7 @@ private:
     bool wholeFrame_ = false;       // the window system lost the picture, or it moved: present all of it
     bool fullscreen_ = false;
     bool autoPause_ = true;
+    bool rumble_ = true;
     int scale_ = 1;                 // the window's size is the client area times this
     std::set<SDL_Scancode> swallowed_; // keys whose key-up stays with the window (F11, Alt+Enter)
     KeyBindings keys_;
