@@ -14,6 +14,9 @@
 //
 // The tick to shoot at is printed on standard output and written into the script's header, with
 // the scene the picture shows (packaging/screenshot.cmake reads both).
+//
+// --start-day 0 plays from the title as a player would: the menu, a new game, the story, and on
+// into day 1 (the end-to-end test of controllers plays such a script on the real window).
 #include <stdio.h>
 
 #include <cstdio>
@@ -30,9 +33,9 @@ const char kUsage[] =
     "usage: kelpo-record --start-day D [--data DIR] [--seed S] --scene N [--hold K] OUT\n"
     "       kelpo-record --start-day D [--data DIR] [--seed S] --busiest T OUT\n"
     "\n"
-    "Plays day D with the bot from its day start and writes the events it sent to OUT, cut at\n"
-    "K ticks after scene N first shows, or at the busiest tick of play within T ticks. Prints\n"
-    "the tick to shoot at.\n";
+    "Plays day D with the bot from its day start (D = 0: from the title, through a new game)\n"
+    "and writes the events it sent to OUT, cut at K ticks after scene N first shows, or at the\n"
+    "busiest tick of play within T ticks. Prints the tick to shoot at.\n";
 
 [[noreturn]] void Usage(const char* what) {
     std::fprintf(stderr, "kelpo-record: %s\n%s", what, kUsage);
@@ -91,7 +94,7 @@ int main(int argc, char** argv) {
             Usage(("unknown argument " + arg).c_str());
         }
     }
-    if (startDay < 1 || startDay > 31) Usage("--start-day wants a day from 1 to 31");
+    if (startDay < 0 || startDay > 31) Usage("--start-day wants a day from 1 to 31, or 0 for the title");
     if ((scene >= 0) == (busiest > 0)) Usage("give one of --scene and --busiest");
     if (out.empty()) Usage("no output file");
 
@@ -158,8 +161,11 @@ int main(int argc, char** argv) {
     } else {
         std::fprintf(f, "--scene %ld --hold %ld\n", scene, hold);
     }
-    std::fprintf(f, "# Shown by: kelpo-sim --start-day %ld --script THIS --ticks %d --shot %d:PICTURE.png\n", startDay,
-                 shot, shot);
+    if (startDay > 0)
+        std::fprintf(f, "# Shown by: kelpo-sim --start-day %ld --script THIS --ticks %d --shot %d:PICTURE.png\n",
+                     startDay, shot, shot);
+    else
+        std::fprintf(f, "# Shown by: kelpo-sim --script THIS --ticks %d --shot %d:PICTURE.png\n", shot, shot);
     std::fprintf(f, "# Scene at the shot: %ld\n", busiest > 0 ? long(ShopPlay) : scene);
     // Only the events that arrive before the picture is taken; each line starts with its tick.
     for (const char* line = text; line < text + size;) {

@@ -125,6 +125,14 @@ int DefaultScale() {
 
 bool SdlBackend::Open(const Options& options, std::string& error) {
     autoPause_ = options.autoPause;
+    if (const char* pads = SDL_getenv("KELPO_TEST_PADS"); pads && *pads) {
+        scriptedPads_ = std::make_unique<ScriptedPads>();
+        std::string why;
+        if (!scriptedPads_->Load(pads, why)) {
+            error = "cannot use the test pads of KELPO_TEST_PADS: " + why;
+            return false;
+        }
+    }
     rumble_ = options.rumble;
     if (!options.recordPath.empty()) {
         std::string why;
@@ -205,6 +213,7 @@ void SdlBackend::Run(const plat::ViewHandlers& handlers) {
                          SDL_GetError());
     } else {
         std::fprintf(stderr, "kelpo: no game controllers: %s\n", SDL_GetError());
+        scriptedPads_.reset();  // nothing to plug them into
     }
     for (;;) {
         ReapHelpViewers();
@@ -246,6 +255,7 @@ void SdlBackend::DeliverFirstPaint() {
     BeforeDelivery();
     if (handlers_.paint) handlers_.paint();
     wholeFrame_ = true;
+    RunPadScript();
 }
 
 // Every later expose is a paint of the view, which also reseeds the game's random numbers: the
@@ -272,6 +282,7 @@ void SdlBackend::DeliverTick() {
         timer_.due = dueWas + timer_.period;
         if (timer_.due < now) timer_.due = now;
     }
+    RunPadScript();
 }
 
 void SdlBackend::DeliverCommand(int id) {
@@ -473,6 +484,20 @@ void SdlBackend::HandleController(const SDL_Event& event) {
         key.sym = c.key;
         DeliverGameKey(key, c.down);
     }
+}
+
+// The test pads' steps due after the tick just run (scripted_pads.h). What each step makes SDL
+// send (a controller plugged in, a button, the stick) is handed to the game at once, before the
+// next tick and before any other event: a press and its release in the same tick are two events,
+// and the game hears of them at the tick the script says, however busy the machine is.
+void SdlBackend::RunPadScript() {
+    if (!scriptedPads_) return;
+    scriptedPads_->StepsDue(ticks_, [this] {
+        SDL_PumpEvents();
+        SDL_Event event;
+        while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_CONTROLLERAXISMOTION, SDL_CONTROLLERSENSORUPDATE) > 0)
+            HandleEvent(event);
+    });
 }
 
 // ---- The picture on the screen -------------------------------------------------------------

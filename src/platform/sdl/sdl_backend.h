@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "platform/sdl/controls.h"
 #include "platform/sdl/presenter.h"
 #include "platform/sdl/recorder.h"
+#include "platform/sdl/scripted_pads.h"
 #include "platform/sdl/sdl_media.h"
 
 namespace sdl {
@@ -85,6 +87,7 @@ private:
     void HandleKeyDown(const SDL_KeyboardEvent& event);
     void HandleKeyUp(const SDL_KeyboardEvent& event);
     void HandleController(const SDL_Event& event);
+    void RunPadScript();
     void DeliverGameKey(const SDL_Keysym& key, bool down);
     bool ToClient(int windowX, int windowY, int& x, int& y) const;
     void DeliverFirstPaint();
@@ -142,6 +145,9 @@ private:
     // one line a present, "TICKS whole|part PIXELS", the ticks delivered so far and the pixels
     // uploaded.
     std::FILE* presentLog_ = nullptr;
+    // KELPO_TEST_PADS=FILE in the environment (for the end-to-end tests, not for players):
+    // virtual controllers played from FILE (scripted_pads.h).
+    std::unique_ptr<ScriptedPads> scriptedPads_;
 };
 
 }  // namespace sdl
