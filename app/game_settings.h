@@ -40,8 +40,8 @@ inline void ApplySettings(const SettingsFile& file, sdl::Options& options, std::
             else bad("a whole number from 0 to 100");
         };
         if (name == "scale") {
-            if (const auto v = ParseWhole(value, 1, 16)) options.scale = *v;
-            else bad("a whole number from 1 to 16");
+            if (const auto v = ParseWhole(value, 1, sdl::kMaxScale)) options.scale = *v;
+            else bad("a whole number from 1 to " + std::to_string(sdl::kMaxScale));
         } else if (name == "fullscreen") {
             onOff(options.fullscreen);
         } else if (name == "renderer") {

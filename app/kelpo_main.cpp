@@ -41,7 +41,7 @@
 
 namespace {
 
-constexpr int kMaxScale = 16;
+using sdl::kMaxScale;
 
 // SDL's render drivers in this build, "opengl, opengles2, software".
 std::string RendererNames() {
@@ -267,8 +267,9 @@ void SetSaveDirectory(bool explicitData) {
     G.SaveDirectory = choice.directory;
 }
 
-// The player's settings file, kept as read so that a change made in the game (fullscreen) is
-// written back into it with the player's other lines and comments as they were.
+// The player's settings file, kept as read so that a change made in the game (fullscreen, the
+// volumes, the scale of a resized window) is written back into it with the player's other lines
+// and comments as they were.
 std::string gSettingsPath;
 SettingsFile gSettings;
 std::optional<plat::Language> gSettingsLanguage;  // the file's language = line, if any

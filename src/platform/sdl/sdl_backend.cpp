@@ -160,14 +160,17 @@ bool SdlBackend::Open(const Options& options, std::string& error) {
         SDL_Quit();
         return false;
     }
-    scale_ = options.scale > 0 ? options.scale : DefaultScale();
+    scale_ = options.scale > 0 ? std::min(options.scale, kMaxScale) : DefaultScale();
+    // The player may drag the window's edges: the picture then fills it by the largest whole
+    // scale that fits, with bars around (presenter.h), and that scale is kept (WindowResized).
     window_ = SDL_CreateWindow("Kelpo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kW * scale_, kH * scale_,
-                               SDL_WINDOW_HIDDEN);
+                               SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (!window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         SDL_Quit();
         return false;
     }
+    SDL_SetWindowMinimumSize(window_, kW, kH);
     if (!presenter_.Open(window_, options.renderer, error)) {
         error = "cannot open a window: " + error;
         SDL_Quit();
@@ -363,6 +366,7 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_RESIZED:
         lastMouseX_ = lastMouseY_ = -1;
         wholeFrame_ = true;
+        WindowResized();
         return;
     default: return;
     }
@@ -542,6 +546,23 @@ void SdlBackend::Present() {
                     PeakResidentKb());
         ExitProcess(0);
     }
+}
+
+// The window has a new size: the player dragged its edges, or the window manager placed it. The
+// largest whole scale that fits the window becomes the window's own (the screenshots' scale,
+// and the size it takes back after fullscreen) and is kept in the settings file, as the volumes
+// and fullscreen are. Only a plain window says what size the player wants: fullscreen, a
+// maximized or a minimized window change nothing. The size is read from the window as it is now,
+// not from the event, which may be older than a switch out of fullscreen that followed it.
+void SdlBackend::WindowResized() {
+    const Uint32 passing = SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED;
+    if (fullscreen_ || (SDL_GetWindowFlags(window_) & passing) != 0) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    const int scale = std::clamp(std::min(w / kW, h / kH), 1, kMaxScale);
+    if (scale == scale_) return;
+    scale_ = scale;
+    if (settingChanged_) settingChanged_("scale", std::to_string(scale).c_str());
 }
 
 void SdlBackend::ToggleFullscreen() {

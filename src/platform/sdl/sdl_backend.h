@@ -33,8 +33,11 @@
 
 namespace sdl {
 
+// The largest scale a window is made at, or kept at when the player resizes it.
+constexpr int kMaxScale = 16;
+
 struct Options {
-    int scale = 0;            // 0: the largest whole number that fits the desktop
+    int scale = 0;            // 0: the largest whole number that fits the desktop (1 .. kMaxScale)
     bool mute = false;        // start silent, without a word about it
     AudioSettings audio;      // soundfont and volumes (sdl_media.h)
     std::string recordPath;   // empty: no recording
@@ -46,8 +49,8 @@ struct Options {
     // A file of game-controller mappings in SDL's format, read besides SDL's own database and
     // SDL_GAMECONTROLLERCONFIG when it is there; empty: none.
     std::string controllerMappings;
-    // Told when the player changes a setting in the game (fullscreen), to keep it for the next
-    // run; not set: changes are not kept.
+    // Told when the player changes a setting in the game (fullscreen, the volumes, the scale by
+    // resizing the window), to keep it for the next run; not set: changes are not kept.
     void (*settingChanged)(const char* name, const char* value) = nullptr;
 };
 
@@ -84,6 +87,7 @@ private:
 
     void HandleEvent(const SDL_Event& event);
     void HandleWindowEvent(const SDL_WindowEvent& event);
+    void WindowResized();
     void HandleKeyDown(const SDL_KeyboardEvent& event);
     void HandleKeyUp(const SDL_KeyboardEvent& event);
     void HandleController(const SDL_Event& event);
