@@ -26,4 +26,29 @@ TEST(GameCli, ARecordingThatCannotBeOpenedIsSaidAtOnce) {
     EXPECT_EQ(ReadFile(out / "err"), "kelpo: cannot write the recording " + record + ": No such file or directory\n");
 }
 
+// Every name the settings file reads is in `kelpo --help` and in the manual page with its
+// values, and so are the controllers' buttons: a player looks for them there.
+TEST(GameCli, TheHelpAndTheManualNameEverySettingAndTheControllers) {
+    TempDir out;
+    const std::string cmd = std::string(KELPO_GAME) + " --help >" + out / "help";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    const std::string help = ReadFile(out / "help");
+    const std::string manual = ReadFile(std::string(KELPO_FIXTURES_DIR) + "/../../packaging/kelpo.6");
+    ASSERT_FALSE(manual.empty());
+    const char* names[] = {"scale",      "fullscreen", "renderer",  "language",  "music-volume", "effects-volume",
+                           "mute",       "auto-pause", "rumble",    "soundfont", "key.left",     "key.up",
+                           "key.right",  "key.down",   "key.space", "key.enter", "key.escape"};
+    for (const char* name : names) {
+        EXPECT_NE(help.find(std::string(name)), std::string::npos) << name;
+        // The manual writes a '-' as "\-".
+        std::string roff;
+        for (const char* c = name; *c; ++c) roff += *c == '-' ? std::string("\\-") : std::string(1, *c);
+        EXPECT_NE(manual.find(roff), std::string::npos) << name;
+    }
+    for (const char* words : {"--no-rumble", "kelpo.conf", "south button", "east button", "left stick"})
+        EXPECT_NE(help.find(words), std::string::npos) << words;
+    for (const char* words : {"no\\-rumble", "kelpo.conf", "south button", "east button", "left stick"})
+        EXPECT_NE(manual.find(words), std::string::npos) << words;
+}
+
 }  // namespace
