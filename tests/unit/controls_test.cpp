@@ -215,8 +215,10 @@ TEST(Rumble, OnlyTheBlastsEffectRumbles) {
         {"play Doon Doon", false},  // not a command the player carries out
         {"", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(sdl::IsBlastEffect(c.command), c.blast) << "'" << c.command << "'";
+    for (const auto& c : cases) EXPECT_EQ(sdl::IsBlastEffect(plat::ParseMediaCommand(c.command)), c.blast) << "'" << c.command << "'";
 }
+
+plat::ParsedMediaCommand Parsed(const char* command) { return plat::ParseMediaCommand(command); }
 
 // A virtual controller that counts the rumbles SDL asks of it.
 struct RumblePad {
@@ -262,15 +264,15 @@ TEST(Rumble, TheBlastRumblesTheControllersThatCan) {
     EXPECT_TRUE(SDL_GameControllerHasRumble(motor.pad));
     EXPECT_FALSE(SDL_GameControllerHasRumble(plain.pad));
 
-    EXPECT_EQ(sdl::RumbleOnCommand("play Zan", true, pads), 0);
-    EXPECT_EQ(sdl::RumbleOnCommand("play Doon", false, pads), 0);  // rumble = off
+    EXPECT_EQ(sdl::RumbleOnCommand(Parsed("play Zan"), true, pads), 0);
+    EXPECT_EQ(sdl::RumbleOnCommand(Parsed("play Doon"), false, pads), 0);  // rumble = off
     EXPECT_EQ(motor.rumbles, 0);
-    EXPECT_EQ(sdl::RumbleOnCommand("play Doon", true, pads), 1);
+    EXPECT_EQ(sdl::RumbleOnCommand(Parsed("play Doon"), true, pads), 1);
     EXPECT_EQ(motor.rumbles, 1);
     EXPECT_EQ(motor.low, sdl::kRumbleLow);
     EXPECT_EQ(motor.high, sdl::kRumbleHigh);
     // No controller at all: nothing to do, nothing fails.
-    EXPECT_EQ(sdl::RumbleOnCommand("play Doon", true, {}), 0);
+    EXPECT_EQ(sdl::RumbleOnCommand(Parsed("play Doon"), true, {}), 0);
 
     SDL_GameControllerClose(motor.pad);
     SDL_GameControllerClose(plain.pad);

@@ -1,7 +1,5 @@
 #include "platform/sdl/controls.h"
 
-#include "platform/media_command.h"
-
 namespace sdl {
 
 namespace {
@@ -118,12 +116,13 @@ void ControllerKeys::Removed(SDL_JoystickID id, std::vector<Change>& out) {
     pads_.erase(it);
 }
 
-bool IsBlastEffect(std::string_view command) {
-    const plat::ParsedMediaCommand parsed = plat::ParseMediaCommand(command);
-    return parsed.error == plat::media::Ok && parsed.parts.verb == plat::MediaVerb::Play && parsed.parts.alias == "doon";
+bool IsBlastEffect(const plat::ParsedMediaCommand& command) {
+    return command.error == plat::media::Ok && command.parts.verb == plat::MediaVerb::Play &&
+           command.parts.alias == "doon";
 }
 
-int RumbleOnCommand(std::string_view command, bool enabled, const std::map<SDL_JoystickID, SDL_GameController*>& pads) {
+int RumbleOnCommand(const plat::ParsedMediaCommand& command, bool enabled,
+                    const std::map<SDL_JoystickID, SDL_GameController*>& pads) {
     if (!enabled || !IsBlastEffect(command)) return 0;
     int rumbled = 0;
     for (const auto& [id, pad] : pads) {

@@ -26,6 +26,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/media_command.h"
+
 namespace sdl {
 
 // The game's keys, by the names the settings file gives them ("key.left" ... "key.escape").
@@ -91,9 +93,9 @@ private:
     std::array<int, kGameKeys> holders_{};  // sources holding each game key, over all controllers
 };
 
-// Whether the media command `command` plays the blast's sound effect ("play Doon", with or
-// without "wait", in any case), the moment the controllers rumble.
-bool IsBlastEffect(std::string_view command);
+// Whether the media command `command` (parsed) plays the blast's sound effect ("play Doon",
+// with or without "wait", in any case), the moment the controllers rumble.
+bool IsBlastEffect(const plat::ParsedMediaCommand& command);
 
 // How strong and how long the blast's rumble is (of 65535, in milliseconds).
 constexpr Uint16 kRumbleLow = 0xC000, kRumbleHigh = 0x6000;
@@ -102,6 +104,7 @@ constexpr Uint32 kRumbleMs = 400;
 // Called by the backend for every media command the game sends: when `enabled` (the rumble
 // setting) and the command is the blast's effect, every controller in `pads` that has a rumble
 // motor rumbles once. Returns how many did.
-int RumbleOnCommand(std::string_view command, bool enabled, const std::map<SDL_JoystickID, SDL_GameController*>& pads);
+int RumbleOnCommand(const plat::ParsedMediaCommand& command, bool enabled,
+                    const std::map<SDL_JoystickID, SDL_GameController*>& pads);
 
 }  // namespace sdl

@@ -746,8 +746,8 @@ plat::LocalTimeValue SdlBackend::LocalTime() {
 // The blast's effect also rumbles the controllers (controls.h), whether or not the sound plays:
 // a player without sound feels it all the same.
 int SdlBackend::MediaCommand(std::string_view command) {
-    RumbleOnCommand(command, rumble_, controllers_);
     const plat::ParsedMediaCommand parsed = plat::ParseMediaCommand(command);
+    RumbleOnCommand(parsed, rumble_, controllers_);
     if (parsed.error == plat::media::Ok && parsed.parts.verb == plat::MediaVerb::Open) {
         const int code = plat::CheckMediaFile(plat::FindFileCaseless(parsed.parts.path));
         if (code != plat::media::Ok) return code;
