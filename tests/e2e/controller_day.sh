@@ -13,8 +13,9 @@
 # sent must then be in the real game's recording at the very same tick, and the simulator
 # replaying that recording must reach the state the real game ended in.
 #
-# A second short run has a file where the settings folder should be: the game plays on and says
-# once that it cannot keep the settings.
+# Two short runs with a bomb that goes off: the pad rumbles on the blast, and not with
+# --no-rumble; they have a file where the settings folder should be, and the game plays on and
+# says once that it cannot keep the settings.
 #
 #   bash controller_day.sh KELPO_BINARY DATA_DIR
 #
@@ -112,7 +113,7 @@ start() {
     CASE=$1
     shift
     RECORD=$WORK/$CASE.events
-    KELPO_PRESENT_LOG=$WORK/$CASE.presents "$KELPO" --lang ja --data "$WORK/data" --record "$RECORD" "$@" \
+    KELPO_PRESENT_LOG=$WORK/$CASE.presents "$KELPO" --lang ja --data "${RUN_DATA:-$WORK/data}" --record "$RECORD" "$@" \
         >"$WORK/$CASE.out" 2>"$WORK/$CASE.err" &
     KELPO_PID=$!
     WID=
@@ -204,18 +205,40 @@ two=$(ls "$XDG_PICTURES_DIR" 2>/dev/null | grep -E '^kelpo-[0-9]{8}-[0-9]{6}-2x\
 grep -q "screenshot $XDG_PICTURES_DIR/$one" "$WORK/day.err" || fail "the game did not say where the screenshot went"
 note "the screenshots are in the pictures folder: $one, $two"
 
-# ---- Nowhere to keep the settings. -------------------------------------------------------------
+# ---- The blast, with and without the rumble; and nowhere to keep the settings. -----------------
+# Day 1 made into one bomb customer, whose bomb is left to go off; the pad only starts the game
+# (the menu, a new game, the story and the day card skipped with the south button). The pad
+# rumbles on the blast, and not at all with --no-rumble.
+cp -r "$DATA" "$WORK/blast"
+day1=$WORK/blast/$(ls "$WORK/blast" | grep -ix 'dat1.dat')
+printf ' 1' | dd of="$day1" bs=1 seek=4 conv=notrunc 2>/dev/null   # one customer
+printf ' 6' | dd of="$day1" bs=1 seek=8 conv=notrunc 2>/dev/null   # of the kind that leaves a bomb
+{
+    echo "0 attach 1"
+    for t in 20 40 60 80; do echo "$t press 1 a"; echo "$t release 1 a"; done
+} >"$WORK/start-pads.txt"
+# With a file where the settings folder should be, the volume keys' changes cannot be kept.
 rm -rf "$XDG_CONFIG_HOME"
 mkdir -p "$XDG_CONFIG_HOME"
 echo "not a folder" >"$XDG_CONFIG_HOME/kelpo"
-start unwritable --scale 1
-sleep 1
-key F6
-key F6
-kill -0 "$KELPO_PID" 2>/dev/null || fail "unwritable: kelpo ended after a volume key"
-stop
-[ "$(grep -c 'cannot keep the settings' "$WORK/unwritable.err")" = 1 ] || { cat "$WORK/unwritable.err" >&2; fail "unwritable: the game did not say once that it cannot keep the settings"; }
-[ "$(cat "$XDG_CONFIG_HOME/kelpo")" = "not a folder" ] || fail "unwritable: the file in the settings folder's place was changed"
+for CASE in blast no-rumble; do
+    option=
+    [ "$CASE" = no-rumble ] && option=--no-rumble
+    RUN_DATA=$WORK/blast KELPO_TEST_PADS=$WORK/start-pads.txt start "$CASE" --scale 1 $option
+    wait_ticks 30 60
+    key F6
+    key F6
+    # The bomb goes off some 330 ticks into the day (tick 441 in the simulator).
+    wait_ticks 520 120
+    stop
+    [ "$(sed -n 's/^CurrentScene = //p' "$RECORD.state")" = 5 ] || fail "$CASE: the bomb did not end the game (scene $(sed -n 's/^CurrentScene = //p' "$RECORD.state"))"
+    rumbles=$(grep -c '^kelpo: test pad 1 rumbles$' "$WORK/$CASE.err")
+    [ "$CASE" = blast ] && [ "$rumbles" != 1 ] && fail "blast: the pad rumbled $rumbles times on the blast, not once"
+    [ "$CASE" = no-rumble ] && [ "$rumbles" != 0 ] && fail "no-rumble: the pad rumbled with --no-rumble"
+    [ "$(grep -c 'cannot keep the settings' "$WORK/$CASE.err")" = 1 ] || { cat "$WORK/$CASE.err" >&2; fail "$CASE: the game did not say once that it cannot keep the settings"; }
+done
+[ "$(cat "$XDG_CONFIG_HOME/kelpo")" = "not a folder" ] || fail "the file in the settings folder's place was changed"
+note "the blast rumbles the pad, --no-rumble keeps it still"
 note "with a file in the settings folder's place the game plays on and says so once"
 
 echo "controller_day: ok"
