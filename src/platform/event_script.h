@@ -29,4 +29,12 @@ bool ParseEventScript(std::string_view text, std::vector<ScriptEvent>& events, s
 // One event as a script line (without the line end).
 std::string FormatScriptEvent(const ScriptEvent& e);
 
+// The words of one line of a script, parted by blanks and tabs. Also read by the test pads'
+// script (sdl/scripted_pads.cpp), which is written in the same manner.
+std::vector<std::string_view> ScriptWords(std::string_view line);
+
+// `w` as a whole number from `lo` to `hi`, in decimal digits with an optional '-'; false, with
+// `out` untouched, for anything else.
+bool ScriptNumber(std::string_view w, int lo, int hi, int& out);
+
 }  // namespace plat

@@ -1,36 +1,14 @@
 // Virtual controllers from a script (see scripted_pads.h).
 #include "platform/sdl/scripted_pads.h"
 
-#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <set>
 #include <sstream>
 
+#include "platform/event_script.h"
+
 namespace sdl {
-namespace {
-
-std::vector<std::string_view> Words(std::string_view line) {
-    std::vector<std::string_view> words;
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-        const size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
-        if (i > start) words.push_back(line.substr(start, i - start));
-    }
-    return words;
-}
-
-bool Number(std::string_view w, int lo, int hi, int& out) {
-    int v = 0;
-    auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
-    if (ec != std::errc() || p != w.data() + w.size() || v < lo || v > hi) return false;
-    out = v;
-    return true;
-}
-
-}  // namespace
 
 bool ParsePadScript(std::string_view text, std::vector<PadStep>& steps, std::string& error) {
     int lineNo = 0, lastT = 0;
@@ -41,17 +19,17 @@ bool ParsePadScript(std::string_view text, std::vector<PadStep>& steps, std::str
         std::string_view line = text.substr(0, end);
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
-        const auto w = Words(line);
+        const auto w = plat::ScriptWords(line);
         if (w.empty()) continue;
         auto fail = [&](const std::string& what) {
             error = "line " + std::to_string(lineNo) + ": " + what;
             return false;
         };
         PadStep s;
-        if (!Number(w[0], 0, 1 << 30, s.t)) return fail("the tick count is not a number from 0 up");
+        if (!plat::ScriptNumber(w[0], 0, 1 << 30, s.t)) return fail("the tick count is not a number from 0 up");
         if (s.t < lastT) return fail("the tick count goes backwards");
         lastT = s.t;
-        if (w.size() < 3 || !Number(w[2], 1, kMaxScriptedPads, s.pad))
+        if (w.size() < 3 || !plat::ScriptNumber(w[2], 1, kMaxScriptedPads, s.pad))
             return fail("a step needs a pad from 1 to " + std::to_string(kMaxScriptedPads));
         const std::string_view kind = w[1];
         const size_t args = w.size() - 3;
@@ -75,7 +53,7 @@ bool ParsePadScript(std::string_view text, std::vector<PadStep>& steps, std::str
             const std::string name(w[3]);
             s.what = SDL_GameControllerGetAxisFromString(name.c_str());
             if (s.what == SDL_CONTROLLER_AXIS_INVALID) return fail("no axis is called '" + name + "'");
-            if (!Number(w[4], -32768, 32767, s.value)) return fail("an axis's value is from -32768 to 32767");
+            if (!plat::ScriptNumber(w[4], -32768, 32767, s.value)) return fail("an axis's value is from -32768 to 32767");
         } else {
             return fail("no step is called '" + std::string(kind) + "'");
         }
