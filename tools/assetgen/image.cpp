@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "lettering.h"
+
 namespace assetgen {
 namespace {
 
@@ -174,7 +176,14 @@ void Ring(plat::Surface& s, int cx, int cy, int rx, int ry, uint32_t c) {
 }
 
 void Text(plat::Surface& s, int x, int y, std::string_view utf8, const plat::Font& font, uint32_t c) {
-    plat::DrawText(s, x, y, Utf8ToCp932(utf8), font, c);
+    const std::string cp932 = Utf8ToCp932(utf8);
+    // A word (anything not plain ASCII) is lettering: in English it is drawn from the table,
+    // in the room of the Japanese word's own cells.
+    if (std::all_of(utf8.begin(), utf8.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; })) {
+        plat::DrawText(s, x, y, cp932, font, c);
+    } else {
+        Word(s, x, y, utf8, font, c, Room{x, y, int(cp932.size()) * font.height / 2, font.height});
+    }
 }
 
 }  // namespace draw

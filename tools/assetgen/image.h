@@ -35,7 +35,9 @@ void Frame(plat::Surface& s, int x, int y, int w, int h, uint32_t c);    // 1-pi
 void Line(plat::Surface& s, int x0, int y0, int x1, int y1, uint32_t c); // Bresenham
 void Disc(plat::Surface& s, int cx, int cy, int rx, int ry, uint32_t c); // filled ellipse
 void Ring(plat::Surface& s, int cx, int cy, int rx, int ry, uint32_t c); // ellipse outline
-// Text given in UTF-8, drawn with the game's own fonts (transparent background).
+// Text given in UTF-8, drawn with the game's own fonts (transparent background). Plain ASCII is
+// drawn as it is in both editions; anything else is a word, drawn as draw::Word (lettering.h)
+// draws it in the room of its own cells.
 void Text(plat::Surface& s, int x, int y, std::string_view utf8, const plat::Font& font, uint32_t c);
 }  // namespace draw
 

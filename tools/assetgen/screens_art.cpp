@@ -539,10 +539,9 @@ void ShopFront(Surface& s, int x, int groundY, int w, bool lit, bool shut,
         }
         const int fh = std::min(pw - 6, nh - 6) & ~1;
         if (fh >= 10) {
-            static const char* kWord[] = {"ら", "ー", "め", "ん"};
-            for (int k = 0; k < panels; ++k)
-                draw::Text(s, openX + k * pw + (pw - fh) / 2 - 1, openY + (nh - fh) / 2, kWord[k], Bold(plat::Face::Mincho, fh),
-                           pal::White);
+            draw::Characters(
+                s, "らーめん", [&](int k) { return Place{openX + k * pw + (pw - fh) / 2 - 1, openY + (nh - fh) / 2}; },
+                Bold(plat::Face::Mincho, fh), pal::White, Room{openX + 2, openY + 1, openW - 4, nh - 2}, false);
         }
         // Stools in front of the counter.
         for (int k = 0; k < 4; ++k) {
@@ -562,8 +561,8 @@ void ShopFront(Surface& s, int x, int groundY, int w, bool lit, bool shut,
     draw::Frame(s, x + w / 2 - signW / 2 + 1, roofY - signH, signW - 2, signH - 2, pal::WoodDark);
     const int sh = std::min(signH - 4, signW / 5) & ~1;
     if (sh >= 10)
-        draw::Text(s, x + w / 2 - sh * 3 / 2 - sh / 4, roofY - signH + (signH - sh) / 2 - 1, "かもめ屋", Bold(plat::Face::Mincho, sh),
-                   pal::RedShade);
+        draw::Word(s, x + w / 2 - sh * 3 / 2 - sh / 4, roofY - signH + (signH - sh) / 2 - 1, "かもめ屋", Bold(plat::Face::Mincho, sh),
+                   pal::RedShade, Room{x + w / 2 - signW / 2 + 2, roofY - signH + 1, signW - 4, signH - 4});
     // Lanterns at the corners of the opening, and the deck.
     Lantern(s, openX - 6, openY + 8, std::max(10, wallH / 5), pal::Red, lit);
     Lantern(s, openX + openW + 6, openY + 8, std::max(10, wallH / 5), pal::Red, lit);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "image.h"
+#include "lettering.h"
 #include "palette.h"
 #include "platform/platform.h"
 

@@ -61,10 +61,9 @@ void DrawFullShop(Surface& s, int reach) {
     LanternString(s, 28, 104, 509, 104, 40, 19);
     // The notice of a full house on the post.
     ORect(s, 116, 150, 16, 58, pal::Paper);
-    draw::Text(s, 118, 152, "大", Bold(plat::Face::Mincho, 12), pal::Red);
-    draw::Text(s, 118, 166, "入", Bold(plat::Face::Mincho, 12), pal::Red);
-    draw::Text(s, 118, 180, "満", Bold(plat::Face::Mincho, 12), pal::Red);
-    draw::Text(s, 118, 194, "員", Bold(plat::Face::Mincho, 12), pal::Red);
+    draw::Characters(
+        s, "大入満員", [](int k) { return Place{118, 152 + 14 * k}; }, Bold(plat::Face::Mincho, 12), pal::Red,
+        Room{117, 151, 14, 56}, true);
     // Customers seen from behind, under the scrolling text: every seat at the counter taken and
     // a queue waiting on the left, one of them a child with a balloon.
     const ShopPlace place = ShopLayout(140, 240, 232);
@@ -179,7 +178,7 @@ void DrawClosedShop(Surface& s, int reach) {
     const ShopPlace p = ShopLayout(150, 246, 232);
     const int nx = p.openX + p.openW / 2 - 20;
     ORect(s, nx, p.openY + 12, 40, 40, pal::Paper);
-    draw::Text(s, nx + 4, p.openY + 16, "閉店", Bold(plat::Face::Mincho, 16), pal::Ink);
+    draw::Word(s, nx + 4, p.openY + 16, "閉店", Bold(plat::Face::Mincho, 16), pal::Ink, Room{nx + 2, p.openY + 14, 36, 22});
     for (int k = 0; k < 2; ++k) draw::Rect(s, nx + 5, p.openY + 38 + k * 6, 30, 1, pal::Grey2);
     // The old regular in front of the paper, hat in hand, bowing to the shop (from behind).
     people::Look regular = RegularLook();
@@ -231,18 +230,20 @@ void DrawClosedShop(Surface& s, int reach) {
 }  // namespace
 
 void WriteEndingPicture(const std::string& dir) {
-    Surface ending(kW, 3 * kH, pal::Black);
-    void (*const frames[3])(Surface&, int) = {DrawFullShop, DrawFireworks, DrawClosedShop};
-    const int good = ScrollTextReach(texts::GoodEndingText(), texts::EnglishGoodEndingText());
-    const int reach[3] = {good, good, ScrollTextReach(texts::OtherEndingText(), texts::EnglishOtherEndingText())};
-    static const int kKeep[3] = {200, 236, 216};  // the night and the rain are dark already
-    for (int f = 0; f < 3; ++f) {
-        Surface s(kW, kH, pal::Black);
-        frames[f](s, reach[f]);
-        Dim(s, 0, 0, kW, kH, kKeep[f]);
-        PutScene(ending, 0, kH * f, s);
-    }
-    WriteBmp(dir + "/Ending.bmp", ending);
+    WritePictureEditions(dir, "Ending.bmp", [] {
+        Surface ending(kW, 3 * kH, pal::Black);
+        void (*const frames[3])(Surface&, int) = {DrawFullShop, DrawFireworks, DrawClosedShop};
+        const int good = ScrollTextReach(texts::GoodEndingText(), texts::EnglishGoodEndingText());
+        const int reach[3] = {good, good, ScrollTextReach(texts::OtherEndingText(), texts::EnglishOtherEndingText())};
+        static const int kKeep[3] = {200, 236, 216};  // the night and the rain are dark already
+        for (int f = 0; f < 3; ++f) {
+            Surface s(kW, kH, pal::Black);
+            frames[f](s, reach[f]);
+            Dim(s, 0, 0, kW, kH, kKeep[f]);
+            PutScene(ending, 0, kH * f, s);
+        }
+        return ending;
+    });
 }
 
 }  // namespace assetgen::scr

@@ -105,13 +105,15 @@ void DrawCandle(Surface& s, int x, int y, int lean, int tall) {
 }  // namespace
 
 void WriteGameOverPicture(const std::string& dir) {
-    Surface pic(kSize, kSize + 32, pal::Black);
-    Surface scene(kSize, kSize, pal::Black);
-    DrawSlumped(scene);
-    plat::Blit(pic, 0, 0, kSize, kSize, scene, 0, 0, plat::Rop::Copy);
-    DrawCandle(pic, 0, kSize, -2, 9);
-    DrawCandle(pic, 32, kSize, 1, 6);
-    WriteBmp(dir + "/GameOver.bmp", pic);
+    WritePictureEditions(dir, "GameOver.bmp", [] {
+        Surface pic(kSize, kSize + 32, pal::Black);
+        Surface scene(kSize, kSize, pal::Black);
+        DrawSlumped(scene);
+        plat::Blit(pic, 0, 0, kSize, kSize, scene, 0, 0, plat::Rop::Copy);
+        DrawCandle(pic, 0, kSize, -2, 9);
+        DrawCandle(pic, 32, kSize, 1, 6);
+        return pic;
+    });
 }
 
 }  // namespace assetgen::scr

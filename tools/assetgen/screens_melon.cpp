@@ -512,12 +512,14 @@ void DrawBeach(Surface& s) {
 }  // namespace
 
 void WriteMelonSheets(const std::string& dir) {
-    Surface sheet(512, 352, kClear);
-    DrawFrames(sheet);
-    Surface beach(512, 288, pal::Sand);
-    DrawBeach(beach);
-    PutScene(sheet, 0, kBeachY, beach);
-    WriteTwinSheets(dir + "/DCharW.bmp", dir + "/DCharB.bmp", sheet);
+    WriteTwinSheetEditions(dir, "DCharW.bmp", "DCharB.bmp", [] {
+        Surface sheet(512, 352, kClear);
+        DrawFrames(sheet);
+        Surface beach(512, 288, pal::Sand);
+        DrawBeach(beach);
+        PutScene(sheet, 0, kBeachY, beach);
+        return sheet;
+    });
 }
 
 }  // namespace assetgen::scr

@@ -56,7 +56,7 @@ void DrawLetter(Surface& s, int reach) {
     // The calendar on the wall, on August.
     ORect(s, 40, 30, 64, 76, pal::Paper);
     draw::Rect(s, 40, 30, 64, 16, pal::Red);
-    draw::Text(s, 56, 30, "８月", Bold(plat::Face::Mincho, 16), pal::White);
+    draw::Word(s, 56, 30, "８月", Bold(plat::Face::Mincho, 16), pal::White, Room{40, 30, 64, 16});
     for (int k = 0; k < 28; ++k) draw::Rect(s, 45 + (k % 7) * 8, 52 + (k / 7) * 12, 5, 5, k % 7 == 6 ? pal::Pink : pal::Grey3);
     draw::Ring(s, 47, 54, 5, 5, pal::Red);
     // The hero at the right, reading the letter: the face stays right of the scrolling text.
@@ -205,16 +205,18 @@ void DrawMorningBroth(Surface& s, int reach) {
 }  // namespace
 
 void WriteStoryPicture(const std::string& dir) {
-    Surface story(kW, 3 * kH, pal::Black);
-    void (*const frames[3])(Surface&, int) = {DrawLetter, DrawArrival, DrawMorningBroth};
-    const int reach = ScrollTextReach(texts::StoryText(), texts::EnglishStoryText());
-    for (int f = 0; f < 3; ++f) {
-        Surface s(kW, kH, pal::Black);
-        frames[f](s, reach);
-        Dim(s, 0, 0, kW, kH, 200);
-        PutScene(story, 0, kH * f, s);
-    }
-    WriteBmp(dir + "/Story.bmp", story);
+    WritePictureEditions(dir, "Story.bmp", [] {
+        Surface story(kW, 3 * kH, pal::Black);
+        void (*const frames[3])(Surface&, int) = {DrawLetter, DrawArrival, DrawMorningBroth};
+        const int reach = ScrollTextReach(texts::StoryText(), texts::EnglishStoryText());
+        for (int f = 0; f < 3; ++f) {
+            Surface s(kW, kH, pal::Black);
+            frames[f](s, reach);
+            Dim(s, 0, 0, kW, kH, 200);
+            PutScene(story, 0, kH * f, s);
+        }
+        return story;
+    });
 }
 
 }  // namespace assetgen::scr

@@ -21,8 +21,9 @@ constexpr int kW = 512, kH = 288;
 constexpr int kMenuX = 148, kMenuY = 228, kMenuW = 220, kRowH = 20;
 const char* const kMenuItems[3] = {"ゲームスタート", "ヘルプ", "おわる"};
 
-void Caption(Surface& s, int y, std::string_view text) {
+void Caption(Surface& s, int y, std::string_view japanese) {
     const plat::Font f = Bold(plat::Face::Mincho, 18);
+    const std::string text = Lettering(japanese);
     const int n = int(Utf8ToCp932(text).size());
     OutlinedText(s, kW / 2 - n * 9 / 2, y, text, f, pal::White);
 }
@@ -83,7 +84,7 @@ void IceFlag(Surface& s, int x, int groundY, int h) {
         draw::Rect(s, xx, wy, 1, fy + fh - wy, pal::Blue);
         draw::Px(s, xx, wy, pal::SeaLight);
     }
-    draw::Text(s, x + 7, fy + 3, "氷", Bold(plat::Face::Mincho, 14), pal::Red);
+    draw::Word(s, x + 7, fy + 3, "氷", Bold(plat::Face::Mincho, 14), pal::Red, Room{x + 4, fy + 1, fw - 2, fh - 10});
 }
 
 void DrawShopByTheBeach(Surface& s) {
@@ -123,19 +124,15 @@ void DrawSteamingBowl(Surface& s) {
     for (int x = 0; x < kW; x += 64) draw::Rect(s, x + 62, 0, 2, 30, pal::NorenShade);
     draw::Rect(s, 0, 30, kW, 1, pal::Outline);
     // Menu tags on the wall.
-    // Written top to bottom, one character a line (the long-vowel bar turned upright).
-    static const char* kTags[] = {"らｌめん", "チャｌシュｌ", "たまご", "ねぎ"};
+    // Written top to bottom, one character a line.
+    static const char* kTags[] = {"らーめん", "チャーシュー", "たまご", "ねぎ"};
     static const int kTagX[] = {24, 70, 426, 472};
     for (int i = 0; i < 4; ++i) {
-        const std::string_view t = kTags[i];
-        const int chars = int(t.size() / 3);
+        const int chars = int(Utf8ToCp932(kTags[i]).size() / 2);
         ORect(s, kTagX[i], 42, 18, chars * 15 + 8, pal::Paper);
-        for (int k = 0; k < chars; ++k) {
-            const std::string_view ch = t.substr(size_t(k) * 3, 3);
-            const int y = 46 + k * 15;
-            if (ch == "ｌ") draw::Rect(s, kTagX[i] + 8, y + 2, 2, 11, pal::Ink);
-            else draw::Text(s, kTagX[i] + 2, y, ch, Bold(plat::Face::Mincho, 14), pal::Ink);
-        }
+        draw::Characters(
+            s, kTags[i], [&](int k) { return Place{kTagX[i] + 2, 46 + k * 15}; }, Bold(plat::Face::Mincho, 14), pal::Ink,
+            Room{kTagX[i] + 2, 44, 14, chars * 15 + 4}, true);
     }
     ORect(s, 0, 200, kW, 10, pal::WoodLight);
     draw::Rect(s, 0, 210, kW, kH - 210, pal::Wood);
@@ -222,9 +219,12 @@ void DrawMenuRow(Surface& s, int x, int y, int item, bool lit) {
     const std::string_view text = kMenuItems[item];
     const int n = int(Utf8ToCp932(text).size());
     const int tx = x + kMenuW / 2 - n * 4, ty = y + (item == 2 ? 1 : 2);
+    const plat::Font f = Bold(plat::Face::Mincho, 16);
+    // The English word's room: the row between the cursor's arrows.
+    const Room room{x + 24, ty, kMenuW - 48, 16};
     if (lit) {
-        draw::Text(s, tx + 1, ty + 1, text, Bold(plat::Face::Mincho, 16), pal::RedShade);
-        draw::Text(s, tx, ty, text, Bold(plat::Face::Mincho, 16), pal::White);
+        draw::Word(s, tx + 1, ty + 1, text, f, pal::RedShade, Room{room.x + 1, room.y + 1, room.w, room.h});
+        draw::Word(s, tx, ty, text, f, pal::White, room);
         // The cursor: a small bowl-red arrow on each side.
         for (int side = 0; side < 2; ++side) {
             const int ax = side == 0 ? x + 14 : x + kMenuW - 22;
@@ -233,7 +233,7 @@ void DrawMenuRow(Surface& s, int x, int y, int item, bool lit) {
                   {{'#', pal::Yellow}}, side == 1);
         }
     } else {
-        draw::Text(s, tx, ty, text, Bold(plat::Face::Mincho, 16), pal::NorenShade);
+        draw::Word(s, tx, ty, text, f, pal::NorenShade, room);
     }
 }
 
@@ -259,7 +259,7 @@ void DrawTitleScreen(Surface& s) {
         const int tx = kW / 2 - n * 5;
         ORect(s, tx - 10, 150, n * 10 + 20, 26, pal::Noren);
         draw::Rect(s, tx - 10, 150, n * 10 + 20, 2, pal::Blue);
-        draw::Text(s, tx, 153, sub, f, pal::White);
+        draw::Word(s, tx, 153, sub, f, pal::White, Room{tx - 8, 152, n * 10 + 16, 22});
     }
     // The young shop keeper and a bowl on the sand beside the menu.
     Pose wave;
@@ -528,9 +528,8 @@ void DrawAttractFrame(Surface& s, int k) {
     }
 }
 
-}  // namespace
-
-void WriteTitlePictures(const std::string& dir) {
+// The four opening pictures, the lit menu rows and the attract frames, on one picture.
+Surface DrawDemo() {
     Surface demo(1024, 768, pal::Black);
     {
         Surface s(kW, kH, pal::Black);
@@ -561,7 +560,13 @@ void WriteTitlePictures(const std::string& dir) {
         DrawAttractFrame(f, k);
         PutScene(demo, kFrame * k, 672, f);
     }
-    WriteBmp(dir + "/Demo.bmp", demo);
+    return demo;
+}
+
+}  // namespace
+
+void WriteTitlePictures(const std::string& dir) {
+    WritePictureEditions(dir, "Demo.bmp", DrawDemo);
     // The attract animation's background: plain black, so the frames' own black boxes never show.
     WriteBmp(dir + "/Black.bmp", Surface(kW, kH, pal::Black));
 }

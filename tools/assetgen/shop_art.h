@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "image.h"
+#include "lettering.h"
 #include "palette.h"
 #include "platform/platform.h"
 
@@ -30,6 +31,10 @@ struct Pen {
     void Ring(int cx, int cy, int rx, int ry, uint32_t c) const { draw::Ring(s, ox + cx, oy + cy, rx, ry, c); }
     void Text(int x, int y, std::string_view utf8, const plat::Font& f, uint32_t c) const {
         draw::Text(s, ox + x, oy + y, utf8, f, c);
+    }
+    // A word whose English needs more room than the Japanese word's own cells (see draw::Word).
+    void Word(int x, int y, std::string_view japanese, const plat::Font& f, uint32_t c, Room room) const {
+        draw::Word(s, ox + x, oy + y, japanese, f, c, Room{ox + room.x, oy + room.y, room.w, room.h});
     }
     uint32_t Get(int x, int y) const;  // kClear outside the sheet
 };

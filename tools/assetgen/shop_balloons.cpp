@@ -254,8 +254,7 @@ void DrawCookFrame(const Pen& p, bool spiky) {
 void DrawCookBalloon(const Pen& p, int reaction) {
     if (reaction == 0) {  // welcome
         DrawCookFrame(p, false);
-        p.Text(17, 3, "いらっ", CaptionFont(12), pal::Ink);
-        p.Text(17, 16, "しゃい!", CaptionFont(12), pal::Ink);
+        p.Word(17, 3, "いらっ\nしゃい!", CaptionFont(12), pal::Ink, Room{9, 3, 52, 25});
     } else if (reaction == 1) {  // a scolding
         DrawCookFrame(p, false);
         p.Text(11, 8, "こらっ", CaptionFont(16), pal::Ink);

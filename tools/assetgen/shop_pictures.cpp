@@ -125,7 +125,7 @@ void DrawBackWall(const Pen& p) {
     p.Rect(226, 4, 60, 25, pal::WoodDark);
     p.Rect(227, 4, 58, 24, pal::Ink);
     p.Text(232, 5, "らーめん", CaptionFont(12), pal::Paper);
-    p.Text(241, 16, "500円", CaptionFont(12), pal::Yellow);
+    p.Word(241, 16, "500円", CaptionFont(12), pal::Yellow, Room{227, 16, 58, 12});
 
     // The station signs. The 16 x 16 place of each topping mark is a plain plate; the mark is
     // drawn on it and wiped off again by copying this picture back.
@@ -436,7 +436,7 @@ void DrawLargeShopFurniture(const Pen& p) {
         f.Rect(6, 1, 4, 2, pal::Outline);
         f.Rect(9, 3, 19, 22, pal::Outline);
         f.Rect(10, 4, 17, 20, pal::Paper);
-        f.Text(12, 5, "氷", CaptionFont(12), pal::Red);
+        f.Word(12, 5, "氷", CaptionFont(12), pal::Red, Room{10, 4, 17, 15});
         for (int x = 10; x < 27; ++x) f.Px(x, 20 + ((x / 2) % 2), pal::Blue);
         f.Rect(10, 22, 17, 2, pal::Blue);
         f.Disc(8, 30, 4, 1, pal::Outline);
@@ -498,7 +498,7 @@ void DrawStatusStrip(const Pen& p) {
     p.Line(407, 272, 413, 272, pal::Ink);
     p.Line(407, 275, 413, 275, pal::Ink);
     // A label for the unhappy marks.
-    p.Text(4, 271, "不満", CaptionFont(12), pal::Cream);
+    p.Word(4, 271, "不満", CaptionFont(12), pal::Cream, Room{1, 266, 30, 21});
 }
 
 void DrawShop(const Pen& p, const Plan& plan) {
