@@ -115,8 +115,11 @@ after=$(awk -v m=$menuTick '$1 !~ /^#/ && $1 > m && $2 != "whole"' "$LOG" | wc -
 exposes=$(grep -c ' paint$' "$RECORD")
 wholes=$(awk -v m=$menuTick '$1 !~ /^#/ && $1 > m && $2 == "whole"' "$LOG" | wc -l)
 [ "$wholes" -le "$exposes" ] || { cat "$LOG" >&2; fail "$CASE: $wholes whole frames after the menu for $exposes exposes"; }
-# What the screen shows is the game's own picture at that tick.
-timeout 60 "$SIM" --data "$WORK/data" --script "$RECORD" --ticks "$TICKS" --shot "$TICKS:$WORK/idle-sim.png" \
+# What the screen shows is the game's own picture at that tick, replayed in the language the game
+# chose from the locale (the title's pictures differ by language), as the recording says.
+lang=ja
+grep -q '^# recorded in English' "$RECORD" && lang=en
+timeout 60 "$SIM" --lang $lang --data "$WORK/data" --script "$RECORD" --ticks "$TICKS" --shot "$TICKS:$WORK/idle-sim.png" \
     >/dev/null 2>&1 || fail "$CASE: the simulator could not replay the recording"
 differ=$(compare -metric AE "$WORK/idle.png" "$WORK/idle-sim.png" null: 2>&1) || true
 [ "$differ" = 0 ] || fail "$CASE: the window shows $differ pixels unlike the simulator's picture"
