@@ -142,10 +142,8 @@ struct Ink {
     int Height() const { return y1 - y0 + 1; }
 };
 
-Ink InkOf(const std::string& cp932, const plat::Font& font) {
-    Ink ink;
-    ink.cell = plat::Surface(std::max(1, int(cp932.size()) * font.height / 2 + font.height), font.height, 0);
-    plat::DrawText(ink.cell, 0, 0, cp932, font, 0xFFFFFF);
+// Sets the ink's box from the cell's lit pixels.
+void FindInk(Ink& ink) {
     ink.x0 = ink.cell.width;
     ink.y0 = ink.cell.height;
     for (int y = 0; y < ink.cell.height; ++y)
@@ -156,6 +154,13 @@ Ink InkOf(const std::string& cp932, const plat::Font& font) {
                 ink.x1 = std::max(ink.x1, x);
                 ink.y1 = std::max(ink.y1, y);
             }
+}
+
+Ink InkOf(const std::string& cp932, const plat::Font& font) {
+    Ink ink;
+    ink.cell = plat::Surface(std::max(1, int(cp932.size()) * font.height / 2 + font.height), font.height, 0);
+    plat::DrawText(ink.cell, 0, 0, cp932, font, 0xFFFFFF);
+    FindInk(ink);
     return ink;
 }
 
@@ -183,16 +188,7 @@ Ink SmallInk(std::string_view english, std::string_view japanese) {
                 if (letter->rows[r][c] == '#') ink.cell.Row(r)[x + c] = 0xFFFFFF;
         x += kSmallLetterW + 1;
     }
-    ink.x0 = ink.cell.width;
-    ink.y0 = ink.cell.height;
-    for (int y = 0; y < ink.cell.height; ++y)
-        for (int xx = 0; xx < ink.cell.width; ++xx)
-            if (ink.cell.At(xx, y) != 0) {
-                ink.x0 = std::min(ink.x0, xx);
-                ink.y0 = std::min(ink.y0, y);
-                ink.x1 = std::max(ink.x1, xx);
-                ink.y1 = std::max(ink.y1, y);
-            }
+    FindInk(ink);
     return ink;
 }
 
