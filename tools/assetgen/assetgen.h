@@ -13,9 +13,10 @@ constexpr const char* kEnglishFolder = "en";
 // All take the output directory (it exists, and so does its English folder) and throw
 // std::runtime_error on a write failure. A writer whose files differ in English writes those
 // into the English folder too.
-void WritePlaySheets(const std::string& dir);    // "CharsW.bmp", "CharsB.bmp"
+void WritePlaySheets(const std::string& dir);    // "CharsW.bmp", "CharsB.bmp", and in English
 void WriteScreenPictures(const std::string& dir);  // "Demo.bmp", "Black.bmp", "Story.bmp", "GameOver.bmp",
-                                                   // "Ending.bmp", "DCharW.bmp", "DCharB.bmp"
+                                                   // "Ending.bmp", "DCharW.bmp", "DCharB.bmp", and in
+                                                   // English those with words on them
 void WriteSounds(const std::string& dir);        // the 19 wave files
 void WriteTunes(const std::string& dir);         // the 8 MIDI files
 void WriteDays(const std::string& dir);          // "Dat1.dat" .. "Dat31.dat", and in English
