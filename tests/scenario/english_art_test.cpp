@@ -44,14 +44,14 @@ const std::vector<Rect> kDemo = {
     {745, 117, 57, 14},  // the shop's sign
     {694, 176, 151, 21}, // its noren
     {912, 184, 20, 14},  // the shaved-ice flag
-    {79, 253, 351, 19},  // the first caption
-    {618, 263, 297, 19}, // the second
-    {93, 327, 323, 19},  // the third
+    {73, 252, 361, 22},  // the first caption
+    {600, 262, 331, 22}, // the second
+    {92, 326, 325, 21},  // the third
     {26, 334, 14, 57},   // the menu tags on the wall
     {72, 334, 14, 89},
     {429, 334, 13, 42},
     {474, 333, 14, 30},
-    {649, 441, 238, 18}, // the subtitle under the logo
+    {650, 440, 236, 22}, // the subtitle under the logo
     {684, 517, 172, 18}, // the menu's three items
     {684, 537, 172, 18},
     {684, 556, 172, 18},

@@ -22,16 +22,19 @@ Edition current = Edition::Japanese;
 struct English {
     const char* japanese;
     const char* english;
+    int height = 0;  // the height it is drawn at, when not the Japanese word's own
 };
 
 // Every word on the pictures, keyed by the Japanese word the art draws. The English words are
 // chosen for the room each has on the final art, so that they read at 1x.
 const English kEnglish[] = {
-    // "Demo.bmp": the captions of the opening pictures, the title's subtitle and its menu.
-    {"八月。海辺の町に、夏が来た。", "August. Summer has come to the seaside."},
-    {"浜辺の小さなラーメン屋。", "A little ramen shop on the beach."},
-    {"湯気の向こうに、ひと夏の勝負。", "Beyond the steam, one summer to win."},
-    {"〜 真夏のラーメン屋 〜", "- The Midsummer Ramen Shop -"},
+    // "Demo.bmp": the captions of the opening pictures, the title's subtitle and its menu. The
+    // captions are two pixels taller than the Japanese ones: below 20 pixels the bold face's
+    // small m and w fill in ("summer" reads "sunner").
+    {"八月。海辺の町に、夏が来た。", "August. Summer comes to the seaside.", 20},
+    {"浜辺の小さなラーメン屋。", "A little ramen shop on the beach.", 20},
+    {"湯気の向こうに、ひと夏の勝負。", "In the steam, one summer to win.", 20},
+    {"〜 真夏のラーメン屋 〜", "Midsummer Ramen Shop"},
     {"ゲームスタート", "START GAME"},
     {"ヘルプ", "HELP"},
     {"おわる", "QUIT"},
@@ -264,11 +267,23 @@ Edition CurrentEdition() { return current; }
 EditionScope::EditionScope(Edition edition) : before_(current) { current = edition; }
 EditionScope::~EditionScope() { current = before_; }
 
+// The table's entry for a word, in the English edition; throws when there is none.
+const English& EnglishEntry(std::string_view japanese) {
+    for (const English& e : kEnglish)
+        if (japanese == e.japanese) return e;
+    throw std::runtime_error("no English lettering for \"" + std::string(japanese) + "\": add it to the table in lettering.cpp");
+}
+
 std::string Lettering(std::string_view japanese) {
     if (current == Edition::Japanese || IsAscii(japanese)) return std::string(japanese);
-    for (const English& e : kEnglish)
-        if (japanese == e.japanese) return e.english;
-    throw std::runtime_error("no English lettering for \"" + std::string(japanese) + "\": add it to the table in lettering.cpp");
+    return EnglishEntry(japanese).english;
+}
+
+plat::Font LetteringFont(std::string_view japanese, const plat::Font& font) {
+    if (current == Edition::Japanese || IsAscii(japanese)) return font;
+    plat::Font f = font;
+    if (EnglishEntry(japanese).height > 0) f.height = EnglishEntry(japanese).height;
+    return f;
 }
 
 void WritePictureEditions(const std::string& dir, const std::string& name, const std::function<plat::Surface()>& draw) {
@@ -299,14 +314,14 @@ void Word(plat::Surface& s, int x, int y, std::string_view japanese, const plat:
         }
         return;
     }
-    FitEnglish(s, japanese, word, font, c, room, false);
+    FitEnglish(s, japanese, word, LetteringFont(japanese, font), c, room, false);
 }
 
 void Characters(plat::Surface& s, std::string_view japanese, const std::function<Place(int)>& at, const plat::Font& font,
                 uint32_t c, Room room, bool upright) {
     const std::string word = Lettering(japanese);
     if (current == Edition::English && word != japanese) {
-        FitEnglish(s, japanese, word, font, c, room, upright);
+        FitEnglish(s, japanese, word, LetteringFont(japanese, font), c, room, upright);
         return;
     }
     const std::vector<std::string_view> chars = CodePoints(japanese);

@@ -37,6 +37,10 @@ private:
 // Throws std::runtime_error naming the word when the table has no English for it.
 std::string Lettering(std::string_view japanese);
 
+// The font the current edition draws `japanese` with: `font` itself, or in English the same face
+// and weight at the height the table gives the word, where it gives one.
+plat::Font LetteringFont(std::string_view japanese, const plat::Font& font);
+
 // Writes one picture of the data directory in both editions: `draw` is called once in each and
 // returns the whole picture. The Japanese picture is written as DIR/NAME; the English one as
 // DIR/en/NAME when it differs, and any English copy left from an earlier run is removed when it
@@ -65,8 +69,9 @@ namespace draw {
 
 // A word on a picture. Japanese: `japanese` at (x, y) in `font`, exactly as draw::Text draws it
 // (lines parted by '\n' one under the other, font.height + 1 rows apart). English: the table's
-// word, centred by its ink in `room`, in the face and weight of `font` at the largest height up
-// to font.height whose ink fits the room. Throws when it fits only below kSmallestLettering.
+// word, centred by its ink in `room`, in the face and weight of `font` at the largest height from
+// its own (LetteringFont) down to kSmallestLettering whose ink fits the room, else in the small
+// letters; an empty English word draws nothing. Throws when even the small letters do not fit.
 void Word(plat::Surface& s, int x, int y, std::string_view japanese, const plat::Font& font, uint32_t c, Room room);
 
 // A word drawn a character at a time: the noren's panels, a tag or banner written top to

@@ -21,11 +21,13 @@ constexpr int kW = 512, kH = 288;
 constexpr int kMenuX = 148, kMenuY = 228, kMenuW = 220, kRowH = 20;
 const char* const kMenuItems[3] = {"ゲームスタート", "ヘルプ", "おわる"};
 
+// A caption centred on the picture, its 18-pixel line's top on row y (a taller English line is
+// centred on the same line).
 void Caption(Surface& s, int y, std::string_view japanese) {
-    const plat::Font f = Bold(plat::Face::Mincho, 18);
+    const plat::Font f = LetteringFont(japanese, Bold(plat::Face::Mincho, 18));
     const std::string text = Lettering(japanese);
     const int n = int(Utf8ToCp932(text).size());
-    OutlinedText(s, kW / 2 - n * 9 / 2, y, text, f, pal::White);
+    OutlinedText(s, kW / 2 - n * f.height / 4, y + (18 - f.height) / 2, text, f, pal::White);
 }
 
 // ---- 1: the summer sea --------------------------------------------------------------------
