@@ -11,14 +11,23 @@
 // bar's date at y 265 keeps its lowest stroke inside the window's last row. Each glyph is centred
 // in its h / 2-per-byte cell, so a line still centres where the game's arithmetic puts it.
 //
+// In the browser (__EMSCRIPTEN__) there is no fontconfig and the C library's iconv has no code
+// page 932: the two faces are files at fixed places in the page's data (/fonts/ipam.ttf and
+// /fonts/ipag.ttf), and code page 932 is decoded by a table that the web build writes with this
+// machine's iconv (web/cp932-table), so both builds decode every byte alike.
+//
 // Glyphs are rendered one bit deep, never smoothed. The story builds its shadowed text by
 // AND-ing a black-on-white layer and OR-ing a white-on-black one; grey edge pixels would leave
 // tinted fringes where the game expects exactly two colours.
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <strings.h>
+#ifdef __EMSCRIPTEN__
+#include "cp932_table.h"  // generated: kCp932Single[256], kCp932Pairs[][2]
+#else
 #include <fontconfig/fontconfig.h>
 #include <iconv.h>
-#include <strings.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -70,18 +79,22 @@ struct TextState {
     bool ttfFailed = false;
     FaceInfo faces[2] = {FaceInfo("IPAMincho"), FaceInfo("IPAGothic")};
     std::map<std::tuple<int, int, int>, OpenFont> fonts;  // (face, height, style)
+#ifndef __EMSCRIPTEN__
     iconv_t toUtf32 = iconv_t(-1);
     iconv_t toUtf8 = iconv_t(-1);
+#endif
 
     ~TextState() {
         for (auto& [key, f] : fonts)
             if (f.font) TTF_CloseFont(f.font);
         if (ttfReady) TTF_Quit();
+#ifndef __EMSCRIPTEN__
         // fontconfig keeps parts of its configuration where a leak checker cannot see them
         // unless it is shut down.
         if (fontconfigReady) FcFini();
         if (toUtf32 != iconv_t(-1)) iconv_close(toUtf32);
         if (toUtf8 != iconv_t(-1)) iconv_close(toUtf8);
+#endif
     }
 };
 
@@ -90,6 +103,14 @@ TextState& State() {
     return state;
 }
 
+#ifdef __EMSCRIPTEN__
+// The page's data holds the two faces under the names Debian gives their files.
+std::string FindFontFile(const char* family) {
+    const std::string file = strcasecmp(family, "IPAGothic") == 0 ? "/fonts/ipag.ttf" : "/fonts/ipam.ttf";
+    std::ifstream probe(file, std::ios::binary);
+    return probe ? file : std::string();
+}
+#else
 // Asks fontconfig for the family by name. fontconfig always answers with its best match, which
 // may be any other font on the machine, so the answer only counts when it is that family.
 std::string FindFontFile(const char* family) {
@@ -118,6 +139,7 @@ std::string FindFontFile(const char* family) {
     FcPatternDestroy(pattern);
     return result;
 }
+#endif
 
 // Reads the em size ("head") and the platform's ascent and descent ("OS/2") from a TrueType
 // file, or from the first font of a collection. Any file that does not hold them (short, not
@@ -256,6 +278,28 @@ const Glyph& GetGlyph(OpenFont& f, char32_t ch, size_t bytes) {
 // Decodes one or two bytes of code page 932 with iconv. Returns the number of bytes the
 // character takes, 0 when the bytes do not begin a valid character, or -1 when the first byte
 // asks for a second one that `len` does not give.
+#ifdef __EMSCRIPTEN__
+// The generated table in place of iconv: kCp932Single gives each single byte's character,
+// 0xFFFFFFFE for a byte that is no character and 0xFFFFFFFF for a lead byte; kCp932Pairs lists every valid
+// pair (lead << 8 | trail) with its character, in ascending order of the pair.
+int ConvertOne(const char* bytes, size_t len, char32_t& ch) {
+    const uint8_t first = static_cast<uint8_t>(bytes[0]);
+    const uint32_t single = kCp932Single[first];
+    if (single == 0xFFFFFFFFu) {
+        if (len < 2) return -1;
+        const uint32_t pair = uint32_t(first) << 8 | static_cast<uint8_t>(bytes[1]);
+        const auto* end = std::end(kCp932Pairs);
+        const auto* it = std::lower_bound(std::begin(kCp932Pairs), end, pair,
+                                          [](const uint32_t(&entry)[2], uint32_t key) { return entry[0] < key; });
+        if (it == end || (*it)[0] != pair) return 0;
+        ch = char32_t((*it)[1]);
+        return 2;
+    }
+    if (len != 1 || single == 0xFFFFFFFEu) return 0;
+    ch = char32_t(single);
+    return 1;
+}
+#else
 int ConvertOne(const char* bytes, size_t len, char32_t& ch) {
     TextState& st = State();
     if (st.toUtf32 == iconv_t(-1)) {
@@ -275,6 +319,7 @@ int ConvertOne(const char* bytes, size_t len, char32_t& ch) {
     }
     return errno == EINVAL ? -1 : 0;  // EINVAL asks for more; anything else is not a character
 }
+#endif
 
 // What one byte, or one pair of bytes, decodes to: the character, kNotACharacter, or (for a
 // single byte) kLeadByte when a second byte is needed. Filled as characters are first met.
@@ -361,6 +406,37 @@ void DrawText(Surface& dst, int x, int y, std::string_view cp932, const Font& fo
     }
 }
 
+#ifdef __EMSCRIPTEN__
+std::string Cp932ToUtf8(std::string_view cp932) {
+    const size_t nul = cp932.find('\0');
+    if (nul != std::string_view::npos) cp932 = cp932.substr(0, nul);
+    std::string out;
+    while (!cp932.empty()) {
+        char32_t ch = 0;
+        size_t len = DecodeOne(cp932, ch);
+        if (len == 0) {  // not a character, or a lead byte cut off at the end
+            out += "\xEF\xBF\xBD";
+            len = 1;
+        } else if (ch < 0x80) {
+            out += char(ch);
+        } else if (ch < 0x800) {
+            out += char(0xC0 | (ch >> 6));
+            out += char(0x80 | (ch & 0x3F));
+        } else if (ch < 0x10000) {
+            out += char(0xE0 | (ch >> 12));
+            out += char(0x80 | ((ch >> 6) & 0x3F));
+            out += char(0x80 | (ch & 0x3F));
+        } else {
+            out += char(0xF0 | (ch >> 18));
+            out += char(0x80 | ((ch >> 12) & 0x3F));
+            out += char(0x80 | ((ch >> 6) & 0x3F));
+            out += char(0x80 | (ch & 0x3F));
+        }
+        cp932.remove_prefix(len);
+    }
+    return out;
+}
+#else
 std::string Cp932ToUtf8(std::string_view cp932) {
     const size_t nul = cp932.find('\0');
     if (nul != std::string_view::npos) cp932 = cp932.substr(0, nul);
@@ -392,5 +468,7 @@ std::string Cp932ToUtf8(std::string_view cp932) {
     }
     return out;
 }
+
+#endif
 
 }  // namespace plat
