@@ -1,0 +1,282 @@
+// The game in a browser page (see web_backend.h).
+#include "platform/web/web_backend.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdio>
+
+// The page's side (web/page.js, Module.kelpoPage).
+EM_JS(void, kelpo_page_present, (const uint32_t* pixels, int width, int height, int ticks), {
+    Module.kelpoPage.present(HEAPU32.subarray(pixels >> 2, (pixels >> 2) + width * height), width, height, ticks);
+});
+EM_JS(void, kelpo_page_message, (const char* text), { Module.kelpoPage.message(UTF8ToString(text)); });
+EM_JS(void, kelpo_page_cursor, (int wait), { Module.kelpoPage.cursor(wait); });
+EM_JS(void, kelpo_page_help, (const char* page), { Module.kelpoPage.help(UTF8ToString(page)); });
+EM_JS(void, kelpo_page_fullscreen, (), { Module.kelpoPage.toggleFullscreen(); });
+EM_JS(void, kelpo_page_indicator, (const char* text), { Module.kelpoPage.indicator(UTF8ToString(text)); });
+EM_JS(void, kelpo_page_ended, (int code), { Module.kelpoPage.ended(code); });
+EM_JS(void, kelpo_page_scene, (int scene), { window.kelpoScene = scene; });
+EM_JS(void, kelpo_page_ticks, (int ticks), { window.kelpoStats.ticks = ticks; });
+EM_JS(void, kelpo_page_persist, (), { Module.kelpoPage.persist(); });
+EM_JS(void, kelpo_audio_volumes, (int music, int effects), { Module.kelpoAudio.volumes(music, effects); });
+EM_JS(int, kelpo_audio_rate, (), { return Module.kelpoAudio.rate(); });
+EM_JS(void, kelpo_page_local_time, (int* out), {
+    const now = new Date();
+    HEAP32[out >> 2] = now.getFullYear();
+    HEAP32[(out >> 2) + 1] = now.getMonth() + 1;
+    HEAP32[(out >> 2) + 2] = now.getDate();
+    HEAP32[(out >> 2) + 3] = now.getHours();
+    HEAP32[(out >> 2) + 4] = now.getMinutes();
+});
+
+namespace web {
+namespace {
+
+constexpr int kF1 = 112, kF5 = 116, kF6 = 117, kF8 = 119, kF9 = 120, kF11 = 122, kF12 = 123;
+
+// The accelerator command of Ctrl + the key with virtual-key code `vk`, or 0 (as on the desktop).
+int CtrlCommand(int vk) {
+    switch (vk) {
+    case 'C': return plat::cmd::CtrlC;
+    case 'N': return plat::cmd::CtrlN;
+    case 'G': return plat::cmd::CtrlG;
+    case 'M': return plat::cmd::CtrlM;
+    case 'P': return plat::cmd::CtrlP;
+    default: return 0;
+    }
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_ino == b.st_ino && a.st_size == b.st_size && a.st_mtime == b.st_mtime;
+}
+
+WebBackend* gBackend = nullptr;
+
+}  // namespace
+
+void WebBackend::Open(const std::string& savePath) {
+    gBackend = this;
+    savePath_ = savePath;
+    if (::stat(plat::FindFileCaseless(savePath_).c_str(), &saved_) != 0) saved_ = {};
+    media_.Start(kelpo_audio_rate());
+}
+
+// The first paint, at once (the page is already on the screen), then the browser's frame loop.
+void WebBackend::Run(const plat::ViewHandlers& handlers) {
+    handlers_ = handlers;
+    firstPaintDone_ = true;
+    if (handlers_.paint) handlers_.paint();
+    AfterDelivery();
+    Present();
+    emscripten_set_main_loop([] { gBackend->Frame(); }, 0, false);
+}
+
+// Every frame of the browser (60 a second and more): the tick when it is due, then the picture
+// when something on it changed. A tick that fell due while the page was held up is not made up,
+// as on the desktop: the next one is due a period after this one.
+void WebBackend::Frame() {
+    if (!Held() && armed_ && emscripten_get_now() >= due_) DeliverTick();
+    if (wholeFrame_ || plat::ChangedOnWindow().Any()) Present();
+}
+
+void WebBackend::DeliverTick() {
+    const long arming = arming_;
+    const double dueWas = due_;
+    if (handlers_.timer) handlers_.timer();
+    ++ticks_;
+    kelpo_page_ticks(int(ticks_));
+    // A handler that re-armed the timer set the next due time itself.
+    if (armed_ && arming_ == arming) {
+        const double now = emscripten_get_now();
+        due_ = dueWas + period_;
+        if (due_ < now) due_ = now;
+    }
+    AfterDelivery();
+}
+
+void WebBackend::DeliverCommand(int id) {
+    if (handlers_.command) handlers_.command(id);
+    AfterDelivery();
+}
+
+// After every delivery: a saved game the handler wrote is written through to the page's
+// persistent storage. The save itself is already whole (plat::ReplaceFileContents writes a new
+// file and renames it over the old one); the storage then takes the new file in one transaction.
+void WebBackend::AfterDelivery() {
+    // The game asks for the name upper-cased; the file keeps its own spelling.
+    struct stat now {};
+    if (::stat(plat::FindFileCaseless(savePath_).c_str(), &now) != 0) return;
+    if (SameFile(now, saved_)) return;
+    saved_ = now;
+    kelpo_page_persist();
+}
+
+void WebBackend::Present() {
+    wholeFrame_ = false;
+    const plat::Surface& w = plat::Window();
+    kelpo_page_present(w.pixels.data(), w.width, w.height, int(ticks_));
+    plat::ClearWindowChanges();
+}
+
+void WebBackend::Key(bool down, int vk, bool ctrl, bool alt, bool repeat) {
+    if (vk == kF11 || (alt && vk == plat::vk::Return)) {
+        if (down && !repeat) kelpo_page_fullscreen();
+        return;
+    }
+    if (Held()) return;
+    // The window's own keys, as on the desktop: the game never sees them.
+    if (vk >= kF5 && vk <= kF9) {
+        if (down) VolumeKey(vk);
+        return;
+    }
+    if (vk == kF1 || vk == kF12) {
+        if (down && !repeat && vk == kF1) OpenHelp();
+        return;
+    }
+    // The accelerator table: Esc and the Ctrl keys arrive as commands, never as key-downs, and
+    // fire again on auto-repeat.
+    if (vk == plat::vk::Escape) {
+        if (down) DeliverCommand(plat::cmd::Escape);
+        return;
+    }
+    if (down && ctrl && !alt) {
+        if (const int id = CtrlCommand(vk)) {
+            DeliverCommand(id);
+            return;
+        }
+    }
+    if (down) {
+        if (handlers_.keyDown) handlers_.keyDown(vk);
+    } else if (handlers_.keyUp) {
+        handlers_.keyUp(vk);
+    }
+    AfterDelivery();
+}
+
+void WebBackend::Mouse(int kind, int x, int y) {
+    if (Held()) return;
+    if (x < 0 || y < 0 || x >= plat::kClientWidth || y >= plat::kClientHeight) {
+        lastMouseX_ = lastMouseY_ = -1;
+        return;
+    }
+    if (kind == 0) {
+        // The game hears of a move only when its pixel changes.
+        if (x == lastMouseX_ && y == lastMouseY_) return;
+        lastMouseX_ = x;
+        lastMouseY_ = y;
+        if (handlers_.mouseMove) handlers_.mouseMove(x, y);
+    } else if (kind == 1) {
+        if (handlers_.leftButton) handlers_.leftButton(x, y);
+    } else if (kind == 2) {
+        if (handlers_.rightButton) handlers_.rightButton(x, y);
+    }
+    AfterDelivery();
+}
+
+// The page lost the focus (another tab, another window): in play the pause menu opens exactly as
+// Esc opens it, so no customer walks out unserved meanwhile.
+void WebBackend::FocusLost() {
+    if (handlers_.activate) handlers_.activate(false);
+    if (Held()) return;
+    if (handlers_.pausesOnFocusLoss && handlers_.pausesOnFocusLoss()) DeliverCommand(plat::cmd::Escape);
+}
+
+void WebBackend::MessageClosed() { messageOpen_ = false; }
+
+// F5 .. F9 as on the desktop: music down and up, effects down and up, all sound off and on.
+void WebBackend::VolumeKey(int vk) {
+    if (vk == kF9) {
+        soundOff_ = !soundOff_;
+        kelpo_audio_volumes(soundOff_ ? 0 : musicVolume_, soundOff_ ? 0 : effectsVolume_);
+        kelpo_page_indicator(soundOff_ ? "Sound off" : "Sound on");
+        return;
+    }
+    const bool music = vk == kF5 || vk == kF6;
+    const bool up = vk == kF6 || vk == kF8;
+    int& volume = music ? musicVolume_ : effectsVolume_;
+    volume = up ? std::min(100, (volume / 10 + 1) * 10) : std::max(0, ((volume + 9) / 10 - 1) * 10);
+    soundOff_ = false;
+    kelpo_audio_volumes(musicVolume_, effectsVolume_);
+    kelpo_page_indicator(((music ? "Music " : "Effects ") + std::to_string(volume) + " %").c_str());
+}
+
+// ---- The seam ------------------------------------------------------------------------------
+
+// Only timer 1 exists in the game; other ids are ignored.
+void WebBackend::SetTimer(int id, int periodMs) {
+    if (id != 1) return;
+    armed_ = true;
+    period_ = double(std::max(periodMs, 1));
+    due_ = emscripten_get_now() + period_;
+    ++arming_;
+}
+
+void WebBackend::KillTimer(int id) {
+    if (id != 1) return;
+    armed_ = false;
+    ++arming_;
+}
+
+// The desktop's box is modal: the game goes on only when OK is pressed. The page cannot stop the
+// script that called it without freezing the browser's tab, so the box is shown in the page and
+// the game is held instead: no tick, key or click reaches it until the player presses OK.
+void WebBackend::ShowMessage(std::string_view cp932Text) {
+    const std::string text = plat::Cp932ToUtf8(cp932Text);
+    std::printf("Kelpo: %s\n", text.c_str());
+    messageOpen_ = true;
+    Present();
+    kelpo_page_message(text.c_str());
+}
+
+void WebBackend::SetWaitCursor(bool on) { kelpo_page_cursor(on ? 1 : 0); }
+
+// The help page, in the player's language, opens in a new tab of the browser: scripts/web puts
+// the data directory's Kelpo.html and en/Kelpo.html into the page's folder help/.
+void WebBackend::OpenHelp() { kelpo_page_help(plat::FindDataFile("Kelpo.html").c_str()); }
+
+// The game ended (the title's quit item, Ctrl+C in the pause menu, a fatal file error): the page
+// says so and stops; a reload starts the game again.
+void WebBackend::ExitProcess(int code) {
+    ended_ = true;
+    Present();
+    emscripten_cancel_main_loop();
+    media_.Command("close all");
+    kelpo_page_ended(code);
+    std::fflush(nullptr);
+    emscripten_force_exit(code);
+}
+
+plat::LocalTimeValue WebBackend::LocalTime() {
+    int v[5] = {};
+    kelpo_page_local_time(v);
+    plat::LocalTimeValue t;
+    t.year = v[0];
+    t.month = v[1];
+    t.day = v[2];
+    t.hour = v[3];
+    t.minute = v[4];
+    return t;
+}
+
+int WebBackend::MediaCommand(std::string_view command) { return media_.Command(command); }
+
+void WebBackend::ReportScene(int scene) { kelpo_page_scene(scene); }
+
+}  // namespace web
+
+// The page's listeners call these (web/page.js).
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void kelpo_web_key(int down, int vk, int ctrl, int alt, int repeat) {
+    if (web::gBackend) web::gBackend->Key(down != 0, vk, ctrl != 0, alt != 0, repeat != 0);
+}
+EMSCRIPTEN_KEEPALIVE void kelpo_web_mouse(int kind, int x, int y) {
+    if (web::gBackend) web::gBackend->Mouse(kind, x, y);
+}
+EMSCRIPTEN_KEEPALIVE void kelpo_web_focus_lost() {
+    if (web::gBackend) web::gBackend->FocusLost();
+}
+EMSCRIPTEN_KEEPALIVE void kelpo_web_message_closed() {
+    if (web::gBackend) web::gBackend->MessageClosed();
+}
+}

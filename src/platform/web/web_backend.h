@@ -1,0 +1,73 @@
+// The game in a browser page: the seam (plat::Backend) over the browser's own interfaces. The
+// 512 x 288 client surface (plat::Window()) is shown on the page's canvas, which the page scales
+// by a whole number with sharp pixels; the tick comes from the browser's frame loop at the
+// period the game asked for; keys and the mouse arrive from the page's listeners (web/page.js)
+// through the kelpo_web_* functions below; sound goes through web_media.h; messages are shown
+// in the page.
+//
+// Who calls what: main() (app/kelpo_web.cpp) calls Open(), installs the backend, constructs the
+// view and calls Run(), which delivers the first paint and hands the frame loop to the browser.
+// The game calls the other methods through the plat:: functions while a handler runs.
+//
+// This file knows nothing of the game: it calls the view only through plat::ViewHandlers.
+#pragma once
+
+#include <string>
+#include <sys/stat.h>
+
+#include "platform/platform.h"
+#include "platform/web/web_media.h"
+
+namespace web {
+
+class WebBackend : public plat::Backend {
+public:
+    // `savePath`: the saved game's file; the page's persistent storage is written through after
+    // every change of it.
+    void Open(const std::string& savePath);
+    void Run(const plat::ViewHandlers& handlers);
+
+    void SetTimer(int id, int periodMs) override;
+    void KillTimer(int id) override;
+    void ShowMessage(std::string_view cp932Text) override;
+    void SetWaitCursor(bool on) override;
+    void OpenHelp() override;
+    [[noreturn]] void ExitProcess(int code) override;
+    plat::LocalTimeValue LocalTime() override;
+    int MediaCommand(std::string_view command) override;
+    // Kept in the page (window.kelpoScene) for its end-to-end test; the player never sees it.
+    void ReportScene(int scene) override;
+
+    // From the page's listeners. `vk`: the platform's virtual-key code the page made of the key.
+    void Key(bool down, int vk, bool ctrl, bool alt, bool repeat);
+    void Mouse(int kind, int x, int y);  // 0 move, 1 left button, 2 right button
+    void FocusLost();
+    void MessageClosed();
+    void Frame();
+
+private:
+    void DeliverTick();
+    void DeliverCommand(int id);
+    void AfterDelivery();
+    void Present();
+    void VolumeKey(int vk);
+    bool Held() const { return !firstPaintDone_ || messageOpen_ || ended_; }
+
+    plat::ViewHandlers handlers_{};
+    WebMedia media_;
+    std::string savePath_;
+    struct stat saved_ {};  // the saved game's file as last written through
+    bool firstPaintDone_ = false;
+    bool messageOpen_ = false;  // a message is shown: the game waits for its OK
+    bool ended_ = false;
+    bool wholeFrame_ = true;
+    bool armed_ = false;
+    double period_ = 50, due_ = 0;  // milliseconds of the page's clock
+    long arming_ = 0;               // SetTimer and KillTimer calls so far
+    long ticks_ = 0;
+    int lastMouseX_ = -1, lastMouseY_ = -1;
+    int musicVolume_ = 100, effectsVolume_ = 100;
+    bool soundOff_ = false;
+};
+
+}  // namespace web

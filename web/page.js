@@ -1,0 +1,275 @@
+// The page's side of the web backend (src/platform/web/): the canvas and its scale, keys and the
+// mouse, the audio graph, the message box, the help tab, fullscreen and the persistent storage.
+// Put before the compiled game by scripts/web (emcc --pre-js); the game calls in through
+// Module.kelpoPage and Module.kelpoAudio, and the page calls the game's kelpo_web_* functions.
+'use strict';
+
+var Module = typeof Module !== 'undefined' ? Module : {};
+
+(function () {
+  const canvas = document.getElementById('canvas');
+  const context2d = canvas.getContext('2d', { alpha: false });
+  const image = context2d.createImageData(512, 288);
+  const imageWords = new Uint32Array(image.data.buffer);
+  // What the page's end-to-end test reads: the ticks run, the frames shown, and when the first
+  // frame after the first tick (the title's first picture) was on the canvas.
+  const stats = { firstFrameMs: -1, presents: 0, ticks: 0 };
+  window.kelpoStats = stats;
+
+  // ---- The canvas: the largest whole-number scale that fits the page -----------------------
+  function fit() {
+    const scale = Math.max(1, Math.floor(Math.min(window.innerWidth / 512, window.innerHeight / 288)));
+    canvas.style.width = 512 * scale + 'px';
+    canvas.style.height = 288 * scale + 'px';
+  }
+  window.addEventListener('resize', fit);
+  fit();
+
+  // ---- Sound: one context; the effects and the music each through a gain and an analyser --
+  const AudioContextClass = window.AudioContext || window.webkitAudioContext;
+  const audio = new AudioContextClass({ latencyHint: 'interactive' });
+  const effectsGain = audio.createGain();
+  const musicGain = audio.createGain();
+  const effectsMeter = audio.createAnalyser();
+  const musicMeter = audio.createAnalyser();
+  effectsGain.connect(effectsMeter).connect(audio.destination);
+  musicGain.connect(musicMeter).connect(audio.destination);
+  const waves = [];    // decoded effects, by the game's wave number
+  const voices = [];   // the source playing on each voice, by voice number
+  let tune = null;     // { element, source, wanted }: the open tune and whether it should play
+  let unlocked = false;
+  // The loudest sample each part of the graph has carried so far (the end-to-end test reads it).
+  const peaks = { music: 0, effects: 0 };
+  window.kelpoAudioPeaks = peaks;
+  const scratch = new Float32Array(2048);
+  function meter() {
+    const meters = { music: musicMeter, effects: effectsMeter };
+    for (const name in meters) {
+      meters[name].getFloatTimeDomainData(scratch);
+      let peak = 0;
+      for (let i = 0; i < scratch.length; ++i) peak = Math.max(peak, Math.abs(scratch[i]));
+      peaks[name] = Math.max(peaks[name], peak);
+    }
+    requestAnimationFrame(meter);
+  }
+  requestAnimationFrame(meter);
+
+  // The volume setting's square, as on the desktop (50 is about 12 dB down).
+  function gainOf(volume) { const v = Math.max(0, Math.min(100, volume)) / 100; return v * v; }
+
+  function startTune() {
+    if (!tune || !tune.wanted || !unlocked) return;
+    tune.element.currentTime = 0;
+    const playing = tune.element.play();
+    if (playing) playing.catch(() => {});
+  }
+
+  Module.kelpoAudio = {
+    rate: () => audio.sampleRate,
+    wave(id, samples) {
+      const buffer = audio.createBuffer(1, Math.max(1, samples.length), audio.sampleRate);
+      buffer.copyToChannel(samples, 0);
+      waves[id] = buffer;
+    },
+    play(voice, id) {
+      this.stop(voice);
+      if (!waves[id]) return;
+      const source = audio.createBufferSource();
+      source.buffer = waves[id];
+      source.connect(effectsGain);
+      source.onended = () => { if (voices[voice] === source) voices[voice] = null; };
+      source.start();
+      voices[voice] = source;
+    },
+    stop(voice) {
+      const source = voices[voice];
+      voices[voice] = null;
+      if (source) { try { source.stop(); } catch (e) { /* already ended */ } source.disconnect(); }
+    },
+    openTune(url) {
+      this.closeTune();
+      const element = new Audio();
+      element.preload = 'auto';
+      element.src = url;
+      const source = audio.createMediaElementSource(element);
+      source.connect(musicGain);
+      tune = { element: element, source: source, wanted: false };
+    },
+    // Played once, from its start: nothing starts a tune again when it ends.
+    playTune() { if (tune) { tune.wanted = true; startTune(); } },
+    stopTune() { if (tune) { tune.wanted = false; tune.element.pause(); tune.element.currentTime = 0; } },
+    closeTune() {
+      if (!tune) return;
+      tune.element.pause();
+      tune.element.removeAttribute('src');
+      tune.element.load();
+      tune.source.disconnect();
+      tune = null;
+    },
+    volumes(music, effects) {
+      musicGain.gain.value = gainOf(music);
+      effectsGain.gain.value = gainOf(effects);
+    },
+  };
+
+  // Browsers let a page sound only after the player's first key or click: until then a prompt
+  // covers the picture, and that first key or click only starts the sound.
+  const prompt = document.getElementById('prompt');
+  function unlock(event) {
+    if (unlocked) return false;
+    unlocked = true;
+    audio.resume();
+    prompt.hidden = true;
+    canvas.focus();
+    startTune();
+    if (event) event.preventDefault();
+    return true;
+  }
+  prompt.addEventListener('mousedown', unlock);
+
+  // ---- Keys: the platform's virtual-key codes, as the desktop makes them --------------------
+  const named = {
+    Enter: 13, NumpadEnter: 13, Space: 32, ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40,
+    Escape: 27, Backspace: 8, Tab: 9, ShiftLeft: 16, ShiftRight: 16, ControlLeft: 17, ControlRight: 17,
+    AltLeft: 18, AltRight: 18, PageUp: 33, PageDown: 34, End: 35, Home: 36, Insert: 45, Delete: 46,
+  };
+  function virtualKey(event) {
+    const code = event.code || '';
+    if (code in named) return named[code];
+    // Letters and digits as the layout names them, else by their place on the keyboard.
+    const key = event.key || '';
+    if (key.length === 1 && /[a-z0-9]/i.test(key)) return key.toUpperCase().charCodeAt(0);
+    let m = /^Key([A-Z])$/.exec(code);
+    if (m) return m[1].charCodeAt(0);
+    m = /^Digit([0-9])$/.exec(code);
+    if (m) return m[1].charCodeAt(0);
+    m = /^F([0-9]+)$/.exec(code);
+    if (m && +m[1] >= 1 && +m[1] <= 12) return 111 + +m[1];
+    return 0;
+  }
+  const messageBox = document.getElementById('message');
+  function onKey(event, down) {
+    if (!Module.calledRun) return;
+    if (!messageBox.hidden) {
+      if (down && (event.key === 'Enter' || event.key === 'Escape' || event.key === ' ')) closeMessage();
+      event.preventDefault();
+      return;
+    }
+    if (down && unlock(event)) return;
+    const vk = virtualKey(event);
+    if (vk === 0) return;
+    // The page keeps the game's keys (and F5, which would reload it) to itself.
+    event.preventDefault();
+    Module._kelpo_web_key(down ? 1 : 0, vk, event.ctrlKey ? 1 : 0, event.altKey ? 1 : 0, event.repeat ? 1 : 0);
+  }
+  window.addEventListener('keydown', (e) => onKey(e, true));
+  window.addEventListener('keyup', (e) => onKey(e, false));
+
+  // ---- The mouse, in the game's pixels ----------------------------------------------------
+  function clientPixel(event) {
+    const r = canvas.getBoundingClientRect();
+    return { x: Math.floor((event.clientX - r.left) * 512 / r.width), y: Math.floor((event.clientY - r.top) * 288 / r.height) };
+  }
+  canvas.addEventListener('mousemove', (e) => {
+    if (!Module.calledRun || !unlocked) return;
+    const p = clientPixel(e);
+    Module._kelpo_web_mouse(0, p.x, p.y);
+  });
+  canvas.addEventListener('mousedown', (e) => {
+    if (!Module.calledRun) return;
+    e.preventDefault();
+    canvas.focus();
+    if (unlock(e)) return;
+    const p = clientPixel(e);
+    if (e.button === 0) Module._kelpo_web_mouse(1, p.x, p.y);
+    else if (e.button === 2) Module._kelpo_web_mouse(2, p.x, p.y);
+  });
+  canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+  function focusLost() { if (Module.calledRun) Module._kelpo_web_focus_lost(); }
+  window.addEventListener('blur', focusLost);
+  document.addEventListener('visibilitychange', () => { if (document.hidden) focusLost(); });
+
+  // ---- Messages, help, fullscreen, the end ----------------------------------------------------
+  function closeMessage() {
+    messageBox.hidden = true;
+    canvas.focus();
+    Module._kelpo_web_message_closed();
+  }
+  document.getElementById('message-ok').addEventListener('click', closeMessage);
+  let indicatorTimer = 0;
+  const indicator = document.getElementById('indicator');
+
+  // The saved game: written through to the browser's storage after every save. One write at a
+  // time; a save made while one is under way is written when it ends.
+  let persisting = false, persistAgain = false;
+  function persist() {
+    if (persisting) { persistAgain = true; return; }
+    persisting = true;
+    FS.syncfs(false, (error) => {
+      persisting = false;
+      if (error) console.warn('kelpo: the saved game could not be kept in the browser: ' + error);
+      window.kelpoPersisted = (window.kelpoPersisted || 0) + 1;
+      if (persistAgain) { persistAgain = false; persist(); }
+    });
+  }
+
+  Module.kelpoPage = {
+    present(pixels, width, height, ticks) {
+      // 0x00RRGGBB to the canvas's bytes R, G, B, A (little-endian words 0xAABBGGRR).
+      for (let i = 0; i < pixels.length; ++i) {
+        const p = pixels[i];
+        imageWords[i] = 0xFF000000 | ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
+      }
+      context2d.putImageData(image, 0, 0);
+      stats.presents++;
+      if (stats.firstFrameMs < 0 && ticks >= 1) stats.firstFrameMs = performance.now();
+    },
+    message(text) {
+      document.getElementById('message-text').textContent = text;
+      messageBox.hidden = false;
+      document.getElementById('message-ok').focus();
+    },
+    cursor(wait) { document.body.classList.toggle('wait', !!wait); },
+    help(page) {
+      const address = 'help/' + page;
+      const tab = window.open(address, '_blank');
+      if (tab) tab.opener = null;
+      else this.indicator('The help page is at ' + address + ' beside this page');
+    },
+    toggleFullscreen() {
+      if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+      else document.documentElement.requestFullscreen().catch(() => {});
+    },
+    indicator(text) {
+      indicator.textContent = text;
+      indicator.hidden = false;
+      clearTimeout(indicatorTimer);
+      indicatorTimer = setTimeout(() => { indicator.hidden = true; }, 1000);
+    },
+    ended() {
+      document.getElementById('ended').hidden = false;
+      prompt.hidden = true;
+      persist();
+    },
+    persist,
+  };
+
+  // ---- Start: the saved games first, then the game -------------------------------------------
+  Module.canvas = canvas;
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(() => {
+    FS.mkdir('/persist');
+    FS.mount(IDBFS, {}, '/persist');
+    addRunDependency('kelpo-persist');
+    FS.syncfs(true, (error) => {
+      if (error) console.warn('kelpo: the browser keeps no saved games here: ' + error);
+      removeRunDependency('kelpo-persist');
+    });
+  });
+  Module.print = (text) => console.log(text);
+  Module.printErr = (text) => console.error(text);
+  // The game's own end unwinds the page's script: that is no error.
+  window.addEventListener('error', (e) => {
+    if (e.error && e.error.name === 'ExitStatus') e.preventDefault();
+  });
+})();
