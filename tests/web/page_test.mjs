@@ -1,0 +1,140 @@
+// The page's end-to-end test, in Debian's chromium, headless. tests/web/run builds the page,
+// serves it on 127.0.0.1, takes kelpo-sim's pictures of the same screens and calls this with:
+//
+//   node page_test.mjs ADDRESS TITLE.rgb CARD.rgb OUT-DIR
+//
+// TITLE.rgb and CARD.rgb are the simulator's title menu and day 1's card, 512 x 288 RGB bytes.
+// Checks: the title menu on the canvas equals the simulator's pixel for pixel; the first key
+// starts the sound and the title's tune is heard in the page's audio graph; Enter plays an
+// effect and starts the story, Esc then reaches day 1's card, equal to the simulator's; a game
+// saved from the pause menu is there after a reload; the console shows no error. Prints the
+// page's start-up time and memory for the README's table (OUT-DIR/figures.txt).
+import fs from 'node:fs';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+const [address, titleFile, cardFile, outDir] = process.argv.slice(2);
+const failures = [];
+const consoleErrors = [];
+const lines = [];
+function say(line) { console.log(line); lines.push(line); }
+function check(ok, what) {
+  say(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures.push(what);
+}
+
+// The canvas's pixels as RGB bytes (the page keeps them exactly: no smoothing, no alpha).
+async function canvasRgb(page) {
+  const encoded = await page.evaluate(() => {
+    const data = document.getElementById('canvas').getContext('2d').getImageData(0, 0, 512, 288).data;
+    let s = '';
+    for (let i = 0; i < data.length; i += 4) s += String.fromCharCode(data[i], data[i + 1], data[i + 2]);
+    return btoa(s);
+  });
+  return Buffer.from(encoded, 'base64');
+}
+
+// The number of pixels that differ; the page's picture is written beside the test's output when
+// any does, to be looked at.
+function differingPixels(actual, expectedFile, name) {
+  const expected = fs.readFileSync(expectedFile);
+  let differ = 0;
+  for (let i = 0; i < 512 * 288; ++i) {
+    if (actual[3 * i] !== expected[3 * i] || actual[3 * i + 1] !== expected[3 * i + 1] ||
+        actual[3 * i + 2] !== expected[3 * i + 2]) differ++;
+  }
+  if (differ > 0) fs.writeFileSync(path.join(outDir, `${name}-page.rgb`), actual);
+  return differ;
+}
+
+const waitFor = (page, fn, arg, timeout = 30000) => page.waitForFunction(fn, { timeout, polling: 50 }, arg);
+const scene = (page) => page.evaluate(() => window.kelpoScene);
+
+const browser = await puppeteer.launch({
+  executablePath: '/usr/bin/chromium',
+  headless: true,
+  userDataDir: path.join(outDir, 'profile'),
+  args: ['--no-sandbox', '--no-first-run', '--no-default-browser-check', '--disable-gpu'],
+});
+try {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1100, height: 640 });
+  const consoleLog = fs.createWriteStream(path.join(outDir, 'console.log'));
+  page.on('console', (m) => {
+    consoleLog.write(`${m.type()}: ${m.text()}\n`);
+    if (m.type() === 'error') consoleErrors.push(m.text());
+  });
+  page.on('pageerror', (e) => consoleErrors.push(String(e)));
+  page.on('requestfailed', (r) => consoleErrors.push(`request failed: ${r.url()}`));
+
+  const loadStarted = Date.now();
+  await page.goto(`${address}?lang=ja`, { waitUntil: 'load' });
+  // The title menu is up from tick 61 to tick 500 and does not change meanwhile.
+  await waitFor(page, () => window.kelpoStats && window.kelpoStats.ticks >= 70, undefined, 60000);
+  const stats = await page.evaluate(() => ({
+    firstFrameMs: window.kelpoStats.firstFrameMs,
+    ticks: window.kelpoStats.ticks,
+    scale: document.getElementById('canvas').style.width,
+  }));
+  say(`page: first frame (the title's first picture) ${stats.firstFrameMs.toFixed(0)} ms after navigation`);
+  say(`page: canvas shown ${stats.scale} wide (a whole-number scale of 512)`);
+  check(stats.scale === '1024px', 'the canvas is scaled by a whole number (2 in a 1100 x 640 viewport)');
+  check(differingPixels(await canvasRgb(page), titleFile, 'title') === 0,
+        "the title menu equals kelpo-sim's picture pixel for pixel");
+  check(await page.evaluate(() => !document.getElementById('prompt').hidden), 'the page asks for a key to start the sound');
+
+  // The first key only starts the sound; the title's tune is already playing in the game.
+  await page.keyboard.press('Shift');
+  await waitFor(page, () => document.getElementById('prompt').hidden);
+  await waitFor(page, () => window.kelpoAudioPeaks.music > 0.01, undefined, 15000).catch(() => {});
+  const musicPeak = await page.evaluate(() => window.kelpoAudioPeaks.music);
+  check(musicPeak > 0.01, `the title's tune is heard in the audio graph (peak ${musicPeak.toFixed(3)})`);
+
+  await page.keyboard.press('Enter');
+  await waitFor(page, () => window.kelpoScene === 2);
+  await waitFor(page, () => window.kelpoAudioPeaks.effects > 0.01, undefined, 10000).catch(() => {});
+  const effectPeak = await page.evaluate(() => window.kelpoAudioPeaks.effects);
+  check(effectPeak > 0.01, `Enter's effect is heard in the audio graph (peak ${effectPeak.toFixed(3)})`);
+  await page.keyboard.press('Escape');
+  await waitFor(page, () => window.kelpoScene === 3);
+  const cardTick = await page.evaluate(() => window.kelpoStats.ticks);
+  await waitFor(page, (t) => window.kelpoStats.ticks >= t + 5, cardTick);
+  check(await scene(page) === 3, 'Enter, then Esc, reaches day 1\'s card');
+  check(differingPixels(await canvasRgb(page), cardFile, 'card') === 0,
+        "day 1's card equals kelpo-sim's picture pixel for pixel");
+
+  // Into play, then the pause menu's third item saves the game.
+  await page.keyboard.press('ArrowDown');
+  await waitFor(page, () => window.kelpoScene === 0);
+  await page.keyboard.press('Escape');
+  await waitFor(page, () => window.kelpoScene === 11);
+  const savedBefore = await page.evaluate(() => window.kelpoPersisted || 0);
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('Enter');
+  await waitFor(page, (n) => (window.kelpoPersisted || 0) > n, savedBefore);
+  const saved = await page.evaluate(() => Module.FS.readFile('/persist/kelpo/SaveData.txt', { encoding: 'utf8' }));
+  const shipped = await page.evaluate(() => Module.FS.readFile('/data/SaveData.txt', { encoding: 'utf8' }));
+  say(`page: saved game ${JSON.stringify(saved)}`);
+  check(saved !== shipped && saved.startsWith('1\n0\n0\n5\n'), 'the pause menu saved day 1 into the browser\'s storage');
+  const leftOver = await page.evaluate(() => Module.FS.readdir('/persist/kelpo').filter((n) => n.endsWith('.new')));
+  check(leftOver.length === 0, 'no half-written save is left beside it');
+  const memory = await page.evaluate(() => ({
+    wasm: Module.HEAP8.length,
+    js: performance.memory ? performance.memory.usedJSHeapSize : 0,
+  }));
+  say(`page: memory: wasm ${(memory.wasm / 1048576).toFixed(1)} MiB, JavaScript heap ${(memory.js / 1048576).toFixed(1)} MiB`);
+
+  await page.reload({ waitUntil: 'load' });
+  await waitFor(page, () => window.kelpoStats && window.kelpoStats.ticks >= 1, undefined, 60000);
+  const reloaded = await page.evaluate(() => Module.FS.readFile('/persist/kelpo/SaveData.txt', { encoding: 'utf8' }));
+  check(reloaded === saved, 'the saved game is there after a reload');
+  say(`page: whole test ${Date.now() - loadStarted} ms`);
+} finally {
+  await browser.close();
+}
+check(consoleErrors.length === 0, `no error in the browser's console${consoleErrors.length ? ': ' + consoleErrors.join(' | ') : ''}`);
+fs.writeFileSync(path.join(outDir, 'figures.txt'), lines.join('\n') + '\n');
+const passed = lines.filter((l) => l.startsWith('ok  ')).length;
+console.log(`${passed} passed, ${failures.length} failed`);
+process.exit(failures.length ? 1 : 0);
