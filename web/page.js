@@ -13,7 +13,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   const imageWords = new Uint32Array(image.data.buffer);
   // What the page's end-to-end test reads: the ticks run, the frames shown, and when the first
   // frame after the first tick (the title's first picture) was on the canvas.
-  const stats = { firstFrameMs: -1, presents: 0, ticks: 0 };
+  const stats = { firstFrameMs: -1, presents: 0, ticks: 0, soundStartedMs: -1, firstMusicMs: -1 };
   window.kelpoStats = stats;
 
   // ---- The canvas: the largest whole-number scale that fits the page -----------------------
@@ -49,6 +49,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       let peak = 0;
       for (let i = 0; i < scratch.length; ++i) peak = Math.max(peak, Math.abs(scratch[i]));
       peaks[name] = Math.max(peaks[name], peak);
+      if (name === 'music' && peak > 0.001 && stats.firstMusicMs < 0) stats.firstMusicMs = performance.now();
     }
     requestAnimationFrame(meter);
   }
@@ -118,6 +119,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   function unlock(event) {
     if (unlocked) return false;
     unlocked = true;
+    stats.soundStartedMs = performance.now();
     audio.resume();
     prompt.hidden = true;
     canvas.focus();

@@ -89,6 +89,8 @@ try {
   await waitFor(page, () => window.kelpoAudioPeaks.music > 0.01, undefined, 15000).catch(() => {});
   const musicPeak = await page.evaluate(() => window.kelpoAudioPeaks.music);
   check(musicPeak > 0.01, `the title's tune is heard in the audio graph (peak ${musicPeak.toFixed(3)})`);
+  const musicDelay = await page.evaluate(() => window.kelpoStats.firstMusicMs - window.kelpoStats.soundStartedMs);
+  say(`page: the title's tune sounds ${musicDelay.toFixed(0)} ms after the first key`);
 
   await page.keyboard.press('Enter');
   await waitFor(page, () => window.kelpoScene === 2);
