@@ -38,6 +38,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   const voices = [];   // the source playing on each voice, by voice number
   let tune = null;     // { element, source, wanted }: the open tune and whether it should play
   let unlocked = false;
+  let ended = false;   // the game has ended: the page takes no more input
   // The loudest sample each part of the graph has carried so far (the end-to-end test reads it).
   const peaks = { music: 0, effects: 0 };
   window.kelpoAudioPeaks = peaks;
@@ -152,6 +153,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   const messageBox = document.getElementById('message');
   function onKey(event, down) {
     if (!Module.calledRun) return;
+    if (ended && messageBox.hidden) return;
     if (!messageBox.hidden) {
       if (down && (event.key === 'Enter' || event.key === 'Escape' || event.key === ' ')) closeMessage();
       event.preventDefault();
@@ -173,12 +175,12 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     return { x: Math.floor((event.clientX - r.left) * 512 / r.width), y: Math.floor((event.clientY - r.top) * 288 / r.height) };
   }
   canvas.addEventListener('mousemove', (e) => {
-    if (!Module.calledRun || !unlocked) return;
+    if (!Module.calledRun || !unlocked || ended) return;
     const p = clientPixel(e);
     Module._kelpo_web_mouse(0, p.x, p.y);
   });
   canvas.addEventListener('mousedown', (e) => {
-    if (!Module.calledRun) return;
+    if (!Module.calledRun || ended) return;
     e.preventDefault();
     canvas.focus();
     if (unlock(e)) return;
@@ -187,15 +189,17 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     else if (e.button === 2) Module._kelpo_web_mouse(2, p.x, p.y);
   });
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
-  function focusLost() { if (Module.calledRun) Module._kelpo_web_focus_lost(); }
+  function focusLost() { if (Module.calledRun && !ended) Module._kelpo_web_focus_lost(); }
   window.addEventListener('blur', focusLost);
   document.addEventListener('visibilitychange', () => { if (document.hidden) focusLost(); });
 
   // ---- Messages, help, fullscreen, the end ----------------------------------------------------
+  let showEnd = null;  // the end's notice, held back while a message is still to be read
   function closeMessage() {
     messageBox.hidden = true;
     canvas.focus();
-    Module._kelpo_web_message_closed();
+    if (showEnd) { showEnd(); showEnd = null; }
+    if (!ended) Module._kelpo_web_message_closed();
   }
   document.getElementById('message-ok').addEventListener('click', closeMessage);
   let indicatorTimer = 0;
@@ -249,8 +253,11 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       indicatorTimer = setTimeout(() => { indicator.hidden = true; }, 1000);
     },
     ended() {
-      document.getElementById('ended').hidden = false;
+      ended = true;
       prompt.hidden = true;
+      const show = () => { document.getElementById('ended').hidden = false; };
+      if (messageBox.hidden) show();
+      else showEnd = show;
       persist();
     },
     persist,

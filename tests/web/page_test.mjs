@@ -6,7 +6,7 @@
 // TITLE.rgb and CARD.rgb are the simulator's title menu and day 1's card, 512 x 288 RGB bytes.
 // Checks: the title menu on the canvas equals the simulator's pixel for pixel; the first key
 // starts the sound and the title's tune is heard in the page's audio graph; Enter plays an
-// effect and starts the story, Esc then reaches day 1's card, equal to the simulator's; a game
+// effect and starts the story, F1 opens the help page in a new tab, Esc then reaches day 1's card, equal to the simulator's; a game
 // saved from the pause menu is there after a reload; the console shows no error. Prints the
 // page's start-up time and memory for the README's table (OUT-DIR/figures.txt).
 import fs from 'node:fs';
@@ -91,6 +91,14 @@ try {
   check(musicPeak > 0.01, `the title's tune is heard in the audio graph (peak ${musicPeak.toFixed(3)})`);
   const musicDelay = await page.evaluate(() => window.kelpoStats.firstMusicMs - window.kelpoStats.soundStartedMs);
   say(`page: the title's tune sounds ${musicDelay.toFixed(0)} ms after the first key`);
+
+  // F1 opens the help page in a new tab, and the game goes on in its own.
+  const helpTab = browser.waitForTarget((t) => t.url().endsWith('/help/Kelpo.html'), { timeout: 10000 }).catch(() => null);
+  await page.keyboard.press('F1');
+  const help = await helpTab;
+  check(help !== null, 'F1 opens the help page in a new tab');
+  if (help) { const helpPage = await help.page(); if (helpPage) await helpPage.close(); }
+  await page.bringToFront();
 
   await page.keyboard.press('Enter');
   await waitFor(page, () => window.kelpoScene === 2);
