@@ -75,7 +75,8 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     },
     play(voice, id) {
       this.stop(voice);
-      if (!waves[id]) return;
+      // Before the sound is started, an effect is not kept to burst out with the first key.
+      if (!waves[id] || !unlocked) return;
       const source = audio.createBufferSource();
       source.buffer = waves[id];
       source.connect(effectsGain);
