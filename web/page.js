@@ -214,7 +214,11 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     persisting = true;
     FS.syncfs(false, (error) => {
       persisting = false;
-      if (error) console.warn('kelpo: the saved game could not be kept in the browser: ' + error);
+      if (error) {
+        // The game has saved (its file is whole in the page); only the browser did not keep it.
+        console.warn('kelpo: the saved game could not be kept in the browser: ' + error);
+        Module.kelpoPage.indicator('The browser did not keep the saved game: it lasts until the page is closed', 8000);
+      }
       window.kelpoPersisted = (window.kelpoPersisted || 0) + 1;
       if (persistAgain) { persistAgain = false; persist(); }
     });
@@ -241,17 +245,17 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       const address = 'help/' + page;
       const tab = window.open(address, '_blank');
       if (tab) tab.opener = null;
-      else this.indicator('The help page is at ' + address + ' beside this page');
+      else this.indicator('The help page is at ' + address + ' beside this page', 8000);
     },
     toggleFullscreen() {
       if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
       else document.documentElement.requestFullscreen().catch(() => {});
     },
-    indicator(text) {
+    indicator(text, ms) {
       indicator.textContent = text;
       indicator.hidden = false;
       clearTimeout(indicatorTimer);
-      indicatorTimer = setTimeout(() => { indicator.hidden = true; }, 1000);
+      indicatorTimer = setTimeout(() => { indicator.hidden = true; }, ms || 1000);
     },
     ended() {
       ended = true;
