@@ -1,19 +1,21 @@
 // The page's end-to-end test, in Debian's chromium, headless. tests/web/run builds the page,
 // serves it on 127.0.0.1, takes kelpo-sim's pictures of the same screens and calls this with:
 //
-//   node page_test.mjs ADDRESS TITLE.rgb CARD.rgb OUT-DIR
+//   node page_test.mjs ADDRESS TITLE.rgb CARD.rgb HOVER.rgb OUT-DIR
 //
-// TITLE.rgb and CARD.rgb are the simulator's title menu and day 1's card, 512 x 288 RGB bytes.
+// TITLE.rgb, CARD.rgb and HOVER.rgb are the simulator's title menu, day 1's card and the title
+// menu with the pointer on its second item, 512 x 288 RGB bytes.
 // Checks: the title menu on the canvas equals the simulator's pixel for pixel; the first key
 // starts the sound and the title's tune is heard in the page's audio graph; Enter plays an
 // effect and starts the story, F1 opens the help page in a new tab, Esc then reaches day 1's card, equal to the simulator's; a game
-// saved from the pause menu is there after a reload; the console shows no error. Prints the
+// saved from the pause menu is there after a reload; the pointer over the canvas is mapped to
+// the game's pixels; the console shows no error. Prints the
 // page's start-up time and memory for the README's table (OUT-DIR/figures.txt).
 import fs from 'node:fs';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
-const [address, titleFile, cardFile, outDir] = process.argv.slice(2);
+const [address, titleFile, cardFile, hoverFile, outDir] = process.argv.slice(2);
 const failures = [];
 const consoleErrors = [];
 const lines = [];
@@ -139,6 +141,17 @@ try {
   await waitFor(page, () => window.kelpoStats && window.kelpoStats.ticks >= 1, undefined, 60000);
   const reloaded = await page.evaluate(() => Module.FS.readFile('/persist/kelpo/SaveData.txt', { encoding: 'utf8' }));
   check(reloaded === saved, 'the saved game is there after a reload');
+
+  // The pointer at game pixel (300, 258), on the canvas scaled by 2: the second item of the
+  // title menu lights up, as in the simulator's picture.
+  await waitFor(page, () => window.kelpoStats.ticks >= 70, undefined, 60000);
+  await page.keyboard.press('Shift');
+  const box = await page.evaluate(() => { const r = document.getElementById('canvas').getBoundingClientRect(); return { x: r.left, y: r.top }; });
+  await page.mouse.move(box.x + 300 * 2 + 1, box.y + 258 * 2 + 1);
+  const hoverTick = await page.evaluate(() => window.kelpoStats.ticks);
+  await waitFor(page, (t) => window.kelpoStats.ticks >= t + 3, hoverTick);
+  check(differingPixels(await canvasRgb(page), hoverFile, 'hover') === 0,
+        "the pointer lights the title's second item, as in kelpo-sim's picture");
   say(`page: whole test ${Date.now() - loadStarted} ms`);
 } finally {
   await browser.close();
