@@ -67,7 +67,12 @@ try {
     if (m.type() === 'error') consoleErrors.push(m.text());
   });
   page.on('pageerror', (e) => consoleErrors.push(String(e)));
-  page.on('requestfailed', (r) => consoleErrors.push(`request failed: ${r.url()}`));
+  // A request the page itself gave up (a tune closed or the page reloaded while its recording
+  // was still coming) is no fault; any other failed request is.
+  page.on('requestfailed', (r) => {
+    const why = r.failure() ? r.failure().errorText : '';
+    if (why !== 'net::ERR_ABORTED') consoleErrors.push(`request failed: ${r.url()} (${why})`);
+  });
 
   const loadStarted = Date.now();
   await page.goto(`${address}?lang=ja`, { waitUntil: 'load' });
