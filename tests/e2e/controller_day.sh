@@ -163,10 +163,13 @@ stop
 
 # What the game heard: the bot's every key at its tick, and nothing else but the clock. The
 # pointer of a bare X server rests at the middle of the screen, where the window opens, and
-# cannot be moved away here: the window hears of it once as it appears (a move over the title's
-# opening pictures does nothing), and never again.
-grep -E ' (key-down|key-up|command|mouse-move|left-click|right-click) ' "$RECORD" | grep -Ev '^0 mouse-move ' \
-    >"$WORK/heard.events"
+# cannot be moved away here: the window hears of it once as it appears, at the middle of the
+# picture (256, 144), and never again. On a busy machine the window may appear a few ticks into
+# the title's opening pictures, where a move does nothing; so that one move is let through at
+# any tick before the bot's first event.
+first=$(awk 'NR == 1 { print $1 }' "$WORK/expected.events")
+grep -E ' (key-down|key-up|command|mouse-move|left-click|right-click) ' "$RECORD" |
+    awk -v first="$first" '!($2 == "mouse-move" && $3 == 256 && $4 == 144 && $1 < first)' >"$WORK/heard.events"
 [ "$(grep -c ' mouse-move ' "$RECORD")" -le 1 ] || fail "the pointer moved over the window"
 if ! diff "$WORK/expected.events" "$WORK/heard.events" >"$WORK/heard.diff"; then
     head -20 "$WORK/heard.diff" >&2
