@@ -63,24 +63,121 @@ int ReactionPicture(int state) {
 int ComposeDepth = 0;
 int ClipX = 0, ClipY = 0, ClipW = 0, ClipH = 0;
 
+// ---- Redraws that give the pixels already there ----------------------------------------------
+//
+// Seated customers are redrawn where they sit on every tick, the wall ornament too, and most
+// ticks with the frame they already show. Such a redraw is left out when it is certain to give
+// exactly the pixels it would write: the same sprite draws over the same background at the same
+// rectangle of the window as the last time anything drew there, the background and both sheets
+// still holding what they held then (their content ids), and nothing written since on the
+// window in that rectangle (plat::WindowWrittenSince). A cell rebuild also writes ComposeSurface,
+// the cell and, deferred or not, the whole of every sprite in it; running the same rebuild again
+// over what it left changes nothing there (a copy of the background, then sprite rules, each of
+// which per bit sets it, clears it or leaves it: the second run ends every bit as the first did),
+// so it is left out only when nothing has written ComposeSurface where it draws since
+// (ComposeWrittenSince).
+
+// One sprite rule onto ComposeSurface, at (x, y), w x h from (sx, sy) of the sheets.
+struct SpriteDraw {
+    int x = 0, y = 0, w = 0, h = 0, sx = 0, sy = 0;
+    bool operator==(const SpriteDraw&) const = default;
+};
+
+// The sprite draws of one cell rebuild, in order. A rebuild that does anything else (a throw
+// pose composes a second rectangle) or more draws than fit is not `complete` and never left out.
+struct DrawList {
+    static constexpr int kMax = 16;
+    int count = 0;
+    bool complete = true;
+    SpriteDraw draws[kMax];
+    void Add(const SpriteDraw& d) {
+        if (count < kMax) draws[count++] = d;
+        else complete = false;
+    }
+    bool operator==(const DrawList& o) const {
+        if (count != o.count || complete != o.complete) return false;
+        for (int i = 0; i < count; ++i)
+            if (!(draws[i] == o.draws[i])) return false;
+        return true;
+    }
+};
+
+// What was last drawn at one rectangle of the window through this file.
+struct LastDrawn {
+    bool valid = false;
+    bool rebuilt = false;  // a cell rebuild in ComposeSurface; else one sprite straight onto the window
+    int x = 0, y = 0, w = 0, h = 0;
+    DrawList list;
+    uint64_t windowSerial = 0, composeSerial = 0;
+    uint64_t background = 0, white = 0, black = 0;
+};
+
+// One place per rectangle, chosen by the cell of its top-left corner; a rectangle that falls on
+// a place taken by another one takes it over.
+LastDrawn LastDrawnAt[256];
+LastDrawn& LastDrawnFor(int x, int y) { return LastDrawnAt[((x >> 5) & 15) | (((y >> 5) & 15) << 4)]; }
+
+bool StillShows(const LastDrawn& m, bool rebuilt, int x, int y, int w, int h, const DrawList& list) {
+    if (!m.valid || !list.complete || m.rebuilt != rebuilt || m.x != x || m.y != y || m.w != w || m.h != h) return false;
+    if (m.background != BackgroundSurface.contentId || m.white != WhiteSheet.contentId ||
+        m.black != BlackSheet.contentId)
+        return false;
+    if (!(m.list == list) || plat::WindowWrittenSince(m.windowSerial, x, y, w, h)) return false;
+    if (rebuilt) {
+        if (ComposeWrittenSince(m.composeSerial, x, y, w, h)) return false;
+        for (int i = 0; i < list.count; ++i) {
+            const SpriteDraw& d = list.draws[i];
+            if (ComposeWrittenSince(m.composeSerial, d.x, d.y, d.w, d.h)) return false;
+        }
+    }
+    return true;
+}
+
+// Called right after the drawing that `list` describes has been made.
+void Remember(LastDrawn& m, bool rebuilt, int x, int y, int w, int h, const DrawList& list) {
+    m.valid = list.complete;
+    m.rebuilt = rebuilt;
+    m.x = x, m.y = y, m.w = w, m.h = h;
+    m.list = list;
+    m.windowSerial = plat::WindowWriteSerial();
+    m.composeSerial = ComposeWriteSerial();
+    m.background = BackgroundSurface.contentId;
+    m.white = WhiteSheet.contentId;
+    m.black = BlackSheet.contentId;
+}
+
+// While a rebuild's drawing is being listed (Listing), sprite draws onto ComposeSurface are
+// only added to Listed, and nothing is drawn.
+bool Listing = false;
+DrawList* Listed = nullptr;
+
 // The sprite rule onto ComposeSurface. Inside a composition only the part within the rectangle
 // being composed is drawn now; the rest of the sprite is handed to DeferComposeDraw (see
 // pictures.h), which draws it when anything may look beyond the rectangle.
 void MaskedBlitOntoCompose(int x, int y, int w, int h, int sx, int sy) {
     if (w <= 0 || h <= 0) return;
+    if (Listing) {
+        Listed->Add({x, y, w, h, sx, sy});
+        return;
+    }
+    const uint64_t before = ComposeSurface.contentId;
     if (ComposeDepth == 0) {
         if (ComposeDrawsDeferredIn(x, y, w, h)) WriteBackComposeSurface();
+        const uint64_t drawnOver = ComposeSurface.contentId;
         plat::BlitOrThenAnd(ComposeSurface, x, y, w, h, BlackSheet, WhiteSheet, sx, sy);
+        NoteComposeWritten(drawnOver, x, y, w, h);
         return;
     }
     const int left = std::max(x, ClipX), right = std::min(x + w, ClipX + ClipW);
     const int top = std::max(y, ClipY), bottom = std::min(y + h, ClipY + ClipH);
     if (left >= right || top >= bottom) {
         DeferComposeDraw(x, y, w, h, sx, sy);
+        NoteComposeWritten(before, x, y, w, h);
         return;
     }
     plat::BlitOrThenAnd(ComposeSurface, left, top, right - left, bottom - top, BlackSheet, WhiteSheet, sx + (left - x),
                         sy + (top - y));
+    NoteComposeWritten(before, x, y, w, h);
     auto part = [&](int px, int py, int pw, int ph) { DeferComposeDraw(px, py, pw, ph, sx + (px - x), sy + (py - y)); };
     part(x, y, w, top - y);
     part(x, bottom, w, y + h - bottom);
@@ -105,6 +202,10 @@ void ComposeActors(int x, int y) {
 }  // namespace
 
 void BeginComposing(int x, int y, int w, int h) {
+    if (Listing) {
+        Listed->complete = false;
+        return;
+    }
     CopyBlock(ComposeSurface, x, y, w, h, BackgroundSurface, x, y);
     if (ComposeDepth++ == 0) {
         ClipX = x;
@@ -115,6 +216,7 @@ void BeginComposing(int x, int y, int w, int h) {
 }
 
 void EndComposing(plat::Surface& dest, int x, int y, int w, int h) {
+    if (Listing) return;
     if (ComposeDepth > 0) --ComposeDepth;
     CopyBlock(dest, x, y, w, h, ComposeSurface, x, y);
 }
@@ -137,7 +239,16 @@ void RestoreAndMaskedBlit(plat::Surface& dest, int x, int y, int w, int h, int s
         MaskedBlit(dest, x, y, w, h, sx, sy);
         return;
     }
+    if (&dest != &plat::Window()) {
+        plat::BlitOverOrThenAnd(dest, x, y, w, h, BackgroundSurface, BlackSheet, WhiteSheet, sx, sy);
+        return;
+    }
+    DrawList list;
+    list.Add({x, y, w, h, sx, sy});
+    LastDrawn& last = LastDrawnFor(x, y);
+    if (StillShows(last, false, x, y, w, h, list)) return;
     plat::BlitOverOrThenAnd(dest, x, y, w, h, BackgroundSurface, BlackSheet, WhiteSheet, sx, sy);
+    Remember(last, false, x, y, w, h, list);
 }
 
 bool Touches(int sx, int sy, int x, int y) { return sx - 32 <= x && x <= sx + 31 && sy - 32 <= y && y <= sy + 31; }
@@ -203,27 +314,53 @@ void DrawGuestBalloon(plat::Surface& dest, int x, int y) {
     }
 }
 
-void RecomposeCell(plat::Surface& dest, int x, int y) {
-    BeginComposing(x, y, 32, 32);
+namespace {
+
+// Steps 2 to 6 of a cell rebuild: everything drawn onto ComposeSurface over the background.
+void ComposeCell(int x, int y, bool pests) {
     ComposeActors(x, y);
+    if (pests) {
+        for (const SprayCloudRecord& s : SprayCloud) {
+            if (s.active != 0 && Touches(s.x, s.y, x, y)) DrawSpraySprite(ComposeSurface, s.x, s.y);
+        }
+        if (Cockroach.state != 0 && Touches(Cockroach.x, Cockroach.y, x, y)) {
+            DrawCockroachSprite(ComposeSurface, Cockroach.x, Cockroach.y);
+        }
+    }
     DrawSeatBalloons(ComposeSurface, x, y);
     DrawGuestBalloon(ComposeSurface, x, y);
-    EndComposing(dest, x, y, 32, 32);
 }
 
-void RecomposeCellWithPests(plat::Surface& dest, int x, int y) {
+// A cell rebuilt onto the window is first only listed: when the window and ComposeSurface
+// already hold what the same list drew there last, nothing is drawn (see StillShows). Listing
+// has no effect of its own; the sprite functions only set what they would set anyway when they
+// draw.
+void RebuildCell(plat::Surface& dest, int x, int y, bool pests) {
+    if (Listing) {  // a rebuild inside a rebuild being listed: that one is not left out
+        Listed->complete = false;
+        return;
+    }
+    const bool onWindow = &dest == &plat::Window() && ComposeDepth == 0;
+    DrawList list;
+    if (onWindow) {
+        Listing = true;
+        Listed = &list;
+        ComposeCell(x, y, pests);
+        Listing = false;
+        Listed = nullptr;
+        if (StillShows(LastDrawnFor(x, y), true, x, y, 32, 32, list)) return;
+    }
     BeginComposing(x, y, 32, 32);
-    ComposeActors(x, y);
-    for (const SprayCloudRecord& s : SprayCloud) {
-        if (s.active != 0 && Touches(s.x, s.y, x, y)) DrawSpraySprite(ComposeSurface, s.x, s.y);
-    }
-    if (Cockroach.state != 0 && Touches(Cockroach.x, Cockroach.y, x, y)) {
-        DrawCockroachSprite(ComposeSurface, Cockroach.x, Cockroach.y);
-    }
-    DrawSeatBalloons(ComposeSurface, x, y);
-    DrawGuestBalloon(ComposeSurface, x, y);
+    ComposeCell(x, y, pests);
     EndComposing(dest, x, y, 32, 32);
+    if (onWindow) Remember(LastDrawnFor(x, y), true, x, y, 32, 32, list);
 }
+
+}  // namespace
+
+void RecomposeCell(plat::Surface& dest, int x, int y) { RebuildCell(dest, x, y, false); }
+
+void RecomposeCellWithPests(plat::Surface& dest, int x, int y) { RebuildCell(dest, x, y, true); }
 
 void DrawPlayer(plat::Surface& dest, int x, int y) {
     if (CellCrowded(x, y)) {

@@ -167,6 +167,7 @@ void PaintPicture(plat::Surface& surface, const PictureSlot& s, int x0 = 0, int 
     PictureLayout p;
     // InitPicture has checked these bytes; the tests here only keep a bad slot from painting.
     if (!s.hasBytes || !ReadHeader(s.fileBytes, p) || p.width < 0 || p.height < 0 || !CheckLayout(s.fileBytes, p)) return;
+    surface.MarkWritten();
     const int w = int(std::min<int64_t>({p.width, surface.width, x1}));
     const int h = int(std::min<int64_t>({p.height, surface.height, y1}));
     x0 = std::max(x0, 0);
@@ -322,7 +323,50 @@ void DropDeferredUnderCopy(const plat::Surface& src, int x, int y, int w, int h,
     DeferredDraws.swap(kept);
 }
 
+// What NoteComposeWritten keeps: the count, the number of the last write to each 32 x 32 cell
+// of ComposeSurface, and the content id ComposeSurface had after the last noted write.
+constexpr int ComposeColumns = 16, ComposeRows = 9;
+uint64_t ComposeSerial = 0;
+uint64_t ComposeCellWritten[ComposeRows][ComposeColumns] = {};
+uint64_t ComposeIdNoted = 0;
+
+// Calls f(row, column) for every cell of the grid that the rectangle touches.
+template <typename F>
+void ForCells(int x, int y, int w, int h, F f) {
+    const int64_t x0 = std::max<int64_t>(x, 0), y0 = std::max<int64_t>(y, 0);
+    const int64_t x1 = std::min<int64_t>(int64_t(x) + w, 32 * ComposeColumns);
+    const int64_t y1 = std::min<int64_t>(int64_t(y) + h, 32 * ComposeRows);
+    if (x0 >= x1 || y0 >= y1) return;
+    for (int64_t row = y0 / 32; row <= (y1 - 1) / 32; ++row)
+        for (int64_t column = x0 / 32; column <= (x1 - 1) / 32; ++column)
+            if (f(int(row), int(column))) return;
+}
+
 }  // namespace
+
+void NoteComposeWritten(uint64_t contentIdBefore, int x, int y, int w, int h) {
+    ++ComposeSerial;
+    if (contentIdBefore != ComposeIdNoted) {
+        // Written since the last note by something that does not note: anything may have changed.
+        for (auto& row : ComposeCellWritten)
+            for (uint64_t& cell : row) cell = ComposeSerial;
+    } else {
+        ForCells(x, y, w, h, [](int row, int column) {
+            ComposeCellWritten[row][column] = ComposeSerial;
+            return false;
+        });
+    }
+    ComposeIdNoted = ComposeSurface.contentId;
+}
+
+uint64_t ComposeWriteSerial() { return ComposeSerial; }
+
+bool ComposeWrittenSince(uint64_t serial, int x, int y, int w, int h) {
+    if (ComposeSurface.contentId != ComposeIdNoted) return true;
+    bool written = false;
+    ForCells(x, y, w, h, [&](int row, int column) { return written = ComposeCellWritten[row][column] > serial; });
+    return written;
+}
 
 void CreateSurfaces() {
     DeferredDraws.clear();
@@ -435,7 +479,9 @@ void CopyBlock(plat::Surface& dst, int x, int y, int w, int h, const plat::Surfa
             DropDeferredUnderCopy(src, x, y, w, h, sx, sy);
         }
     }
+    const uint64_t before = dst.contentId;
     plat::Blit(dst, x, y, w, h, src, sx, sy, plat::Rop::Copy);
+    if (&dst == &ComposeSurface) NoteComposeWritten(before, x, y, w, h);
 }
 
 void DeferComposeDraw(int x, int y, int w, int h, int sx, int sy) {
@@ -452,19 +498,24 @@ void DeferComposeDraw(int x, int y, int w, int h, int sx, int sy) {
     // ComposeSurface looks through it: the older half is drawn now. That is exact, because no
     // draw made since touched what a deferred draw covers, and the newer ones still follow.
     if (DeferredDraws.size() > MaxDeferredDraws) {
+        const uint64_t before = ComposeSurface.contentId;
         const size_t older = DeferredDraws.size() / 2;
         for (size_t i = 0; i < older; ++i) {
             const DeferredDraw& o = DeferredDraws[i];
             plat::BlitOrThenAnd(ComposeSurface, o.x, o.y, o.w, o.h, BlackSheet, WhiteSheet, o.sx, o.sy);
         }
         DeferredDraws.erase(DeferredDraws.begin(), DeferredDraws.begin() + std::ptrdiff_t(older));
+        NoteComposeWritten(before, 0, 0, 0, 0);
     }
 }
 
 void WriteBackComposeSurface() {
+    if (DeferredDraws.empty()) return;
+    const uint64_t before = ComposeSurface.contentId;
     for (const DeferredDraw& d : DeferredDraws)
         plat::BlitOrThenAnd(ComposeSurface, d.x, d.y, d.w, d.h, BlackSheet, WhiteSheet, d.sx, d.sy);
     DeferredDraws.clear();
+    NoteComposeWritten(before, 0, 0, 0, 0);
 }
 
 bool ComposeDrawsDeferredIn(int x, int y, int w, int h) {

@@ -84,3 +84,16 @@ void DeferComposeDraw(int x, int y, int w, int h, int sx, int sy);
 void WriteBackComposeSurface();
 // True when a deferred draw touches the rectangle of ComposeSurface.
 bool ComposeDrawsDeferredIn(int x, int y, int w, int h);
+
+// What has been written where in ComposeSurface as the game sees it: a sprite counts when it is
+// drawn onto ComposeSurface, deferred or not, and a deferred draw made later counts no more.
+// Every copy into ComposeSurface (CopyBlock) and every sprite drawn onto it (the floor) takes
+// the next number of one count, kept per 32 x 32 cell. Whoever writes ComposeSurface's pixels
+// calls NoteComposeWritten after the write, with the surface's content id from just before it
+// and the rectangle the game wrote (an empty one for making deferred draws); a write by anyone
+// else shows as a content id that no note accounts for, and then every cell counts as written.
+// The floor asks ComposeWrittenSince before it skips a cell rebuild that would draw what
+// ComposeSurface already holds.
+void NoteComposeWritten(uint64_t contentIdBefore, int x, int y, int w, int h);
+uint64_t ComposeWriteSerial();
+bool ComposeWrittenSince(uint64_t serial, int x, int y, int w, int h);

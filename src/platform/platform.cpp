@@ -35,8 +35,18 @@ Surface& Window() {
     return window;
 }
 
+uint64_t NewContentId() {
+    static uint64_t last = 0;
+    return ++last;
+}
+
 namespace {
 WindowChanges gChanges;
+
+// The serial of the last note that touched each 32 x 32 cell of the window.
+constexpr int kGridColumns = (kClientWidth + 31) / 32, kGridRows = (kClientHeight + 31) / 32;
+uint64_t gWriteSerial = 0;
+uint64_t gCellWritten[kGridRows][kGridColumns] = {};
 
 bool Contains(const Rect& outer, const Rect& inner) {
     return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
@@ -63,6 +73,9 @@ void NoteWindowChanged(int x, int y, int w, int h) {
     const int64_t y1 = std::min<int64_t>(int64_t(y) + h, kClientHeight);
     if (x1 <= x0 || y1 <= y0) return;
     const Rect r{int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
+    ++gWriteSerial;
+    for (int64_t row = y0 / 32; row <= (y1 - 1) / 32; ++row)
+        for (int64_t column = x0 / 32; column <= (x1 - 1) / 32; ++column) gCellWritten[row][column] = gWriteSerial;
     // Play redraws the same 32 x 32 cells many times a tick (an erase, then a draw in place):
     // a rectangle already covered is not kept twice, and one that covers earlier ones replaces
     // them.
@@ -86,6 +99,18 @@ void NoteWindowChanged(int x, int y, int w, int h) {
         }
     }
     gChanges.rects[best] = Union(gChanges.rects[best], r);
+}
+
+uint64_t WindowWriteSerial() { return gWriteSerial; }
+
+bool WindowWrittenSince(uint64_t serial, int x, int y, int w, int h) {
+    const int64_t x0 = std::max<int64_t>(x, 0), y0 = std::max<int64_t>(y, 0);
+    const int64_t x1 = std::min<int64_t>(int64_t(x) + w, kClientWidth);
+    const int64_t y1 = std::min<int64_t>(int64_t(y) + h, kClientHeight);
+    for (int64_t row = y0 / 32; y0 < y1 && row <= (y1 - 1) / 32; ++row)
+        for (int64_t column = x0 / 32; x0 < x1 && column <= (x1 - 1) / 32; ++column)
+            if (gCellWritten[row][column] > serial) return true;
+    return false;
 }
 
 void SetTimer(int id, int periodMs) { B().SetTimer(id, periodMs); }

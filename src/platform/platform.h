@@ -17,12 +17,21 @@ namespace plat {
 
 // ---- Surfaces -------------------------------------------------------------------------------
 
+// A number never given out before: a new content id of a surface (see Surface::contentId).
+uint64_t NewContentId();
+
 // A 32-bit pixel surface, XRGB8888: 0x00RRGGBB, black is 0x000000 and white 0xFFFFFF. The top
 // byte is always zero, so OR and AND of two pixels give another valid pixel.
 struct Surface {
     int width = 0;
     int height = 0;
     std::vector<uint32_t> pixels;
+    // Names what the pixels hold: every drawing function below gives the surface it writes a new
+    // id, and so must any code that writes `pixels` by hand (MarkWritten). A copy of a surface
+    // holds the same pixels and keeps the id. Play skips a redraw whose sources still carry the
+    // ids they had when it last drew the same thing (counter/floor.cpp).
+    uint64_t contentId = NewContentId();
+    void MarkWritten() { contentId = NewContentId(); }
 
     Surface() = default;
     Surface(int w, int h, uint32_t fill = 0) : width(w), height(h), pixels(size_t(w) * size_t(h), fill) {}
@@ -121,6 +130,14 @@ void ClearWindowChanges();
 // The drawing functions above call it; code that writes the window's pixels by any other way
 // must call it too, or the player will not see what it wrote.
 void NoteWindowChanged(int x, int y, int w, int h);
+
+// Every note of a change on the window (NoteWindowChanged, whoever calls it) takes the next
+// number of one count. WindowWriteSerial is the number of the last note; WindowWrittenSince
+// says whether any note after `serial` touched the w x h rectangle at (x, y). It is exact to the
+// 32 x 32 cell of the floor's grid: a write anywhere in a cell counts for all of it. Unlike the
+// list above, ClearWindowChanges does not forget it.
+uint64_t WindowWriteSerial();
+bool WindowWrittenSince(uint64_t serial, int x, int y, int w, int h);
 
 // ---- Files ----------------------------------------------------------------------------------
 

@@ -25,11 +25,18 @@ bool ClipToBoth(const Surface& dst, const Surface& src, int& x, int& y, int& w, 
     return w > 0 && h > 0;
 }
 
+// What every function here does once it knows the rectangle it writes: the surface gets a new
+// content id, and a change on the window is noted.
+void Written(Surface& dst, int x, int y, int w, int h) {
+    dst.MarkWritten();
+    if (&dst == &Window()) NoteWindowChanged(x, y, w, h);
+}
+
 }  // namespace
 
 void Blit(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, int sy, Rop rop) {
     if (!ClipToBoth(dst, src, x, y, w, h, sx, sy)) return;
-    if (&dst == &Window()) NoteWindowChanged(x, y, w, h);
+    Written(dst, x, y, w, h);
 
     // Same surface, destination below the source: walk rows bottom-up so no source row is
     // overwritten before it is read. memmove handles the overlap within a row.
@@ -74,7 +81,7 @@ void BlitOrThenAnd(Surface& dst, int x, int y, int w, int h, const Surface& orSo
         return;
     }
     if (!ClipToBoth(dst, orSource, x, y, w, h, sx, sy)) return;
-    if (&dst == &Window()) NoteWindowChanged(x, y, w, h);
+    Written(dst, x, y, w, h);
     for (int row = 0; row < h; ++row) {
         uint32_t* d = dst.Row(y + row) + x;
         const uint32_t* o = orSource.Row(sy + row) + sx;
@@ -96,7 +103,7 @@ void BlitOverOrThenAnd(Surface& dst, int x, int y, int w, int h, const Surface& 
         BlitOrThenAnd(dst, x, y, w, h, orSource, andSource, sx, sy);
         return;
     }
-    if (&dst == &Window()) NoteWindowChanged(x, y, w, h);
+    Written(dst, x, y, w, h);
     for (int row = 0; row < h; ++row) {
         uint32_t* __restrict d = dst.Row(y + row) + x;
         const uint32_t* __restrict b = base.Row(y + row) + x;
@@ -114,7 +121,7 @@ void BlitAndOr(Surface& dst, int x, int y, int w, int h, const Surface& base, in
     };
     if (!inside(dst, x, y) || !inside(base, bx, by) || !inside(andSource, ax, ay) || !inside(orSource, ox, oy)) return;
     if (&dst == &base || &dst == &andSource || &dst == &orSource) return;
-    if (&dst == &Window()) NoteWindowChanged(x, y, w, h);
+    Written(dst, x, y, w, h);
     for (int row = 0; row < h; ++row) {
         uint32_t* __restrict d = dst.Row(y + row) + x;
         const uint32_t* __restrict b = base.Row(by + row) + bx;
@@ -130,7 +137,7 @@ void Fill(Surface& dst, int x, int y, int w, int h, uint32_t colour) {
     w = std::min(w, dst.width - x);
     h = std::min(h, dst.height - y);
     if (w <= 0 || h <= 0) return;
-    if (&dst == &Window()) NoteWindowChanged(x, y, w, h);
+    Written(dst, x, y, w, h);
     for (int r = 0; r < h; ++r) std::fill_n(dst.Row(y + r) + x, w, colour & 0xFFFFFFu);
 }
 

@@ -383,6 +383,7 @@ void DrawText(Surface& dst, int x, int y, std::string_view cp932, const Font& fo
     const int clipL = std::max(0, x), clipR = std::min(dst.width, x + boxW);
     const int clipT = std::max(0, y), clipB = std::min(dst.height, y + h);
     const uint32_t colour = textColour & 0xFFFFFFu;
+    dst.MarkWritten();
     if (&dst == &Window()) NoteWindowChanged(clipL, clipT, clipR - clipL, clipB - clipT);
     for (int k = 0; k < n;) {
         char32_t ch = 0;

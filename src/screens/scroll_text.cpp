@@ -90,6 +90,8 @@ void TakeRow(int row, int surfaceRow) {
         std::memcpy(L.text.Row(copy), text, W * sizeof(uint32_t));
     }
     const Span shadowInk = InkOf(shade, White);
+    L.shadow.MarkWritten();
+    L.text.MarkWritten();
     L.shadowInk[s] = shadowInk.Empty() ? Span{} : Span{shadowInk.from + 1, shadowInk.to + 1};
     L.textInk[s] = InkOf(text, Black);
 }
@@ -113,6 +115,8 @@ void ScrollLayers() {
         std::memcpy(L.shadow.Row(copy), L.shadow.Row(last), (W + 1) * sizeof(uint32_t));
         std::memcpy(L.text.Row(copy), L.text.Row(last), W * sizeof(uint32_t));
     }
+    L.shadow.MarkWritten();
+    L.text.MarkWritten();
     L.shadowInk[freed] = L.shadowInk[last];
     L.textInk[freed] = L.textInk[last];
     L.top = (L.top + 1) % LayerRows;
@@ -236,6 +240,8 @@ void WriteBackTextLayers() {
             std::memcpy(BackgroundSurface.Row(r), L.shadow.Row(L.top + r) + 1, W * sizeof(uint32_t));
             std::memcpy(BlackSheet.Row(r), L.text.Row(L.top + r), W * sizeof(uint32_t));
         }
+        BackgroundSurface.MarkWritten();
+        BlackSheet.MarkWritten();
         L.here = false;
     }
     if (L.frameOwed) {
