@@ -86,7 +86,7 @@ struct SpriteDraw {
 // The sprite draws of one cell rebuild, in order. A rebuild that does anything else (a throw
 // pose composes a second rectangle) or more draws than fit is not `complete` and never left out.
 struct DrawList {
-    static constexpr int kMax = 16;
+    static constexpr int kMax = 12;
     int count = 0;
     bool complete = true;
     SpriteDraw draws[kMax];
@@ -112,10 +112,13 @@ struct LastDrawn {
     uint64_t background = 0, white = 0, black = 0;
 };
 
-// One place per rectangle, chosen by the cell of its top-left corner; a rectangle that falls on
-// a place taken by another one takes it over.
-LastDrawn LastDrawnAt[256];
-LastDrawn& LastDrawnFor(int x, int y) { return LastDrawnAt[((x >> 5) & 15) | (((y >> 5) & 15) << 4)]; }
+// One place per rectangle, chosen by a hash of its top-left corner; a rectangle whose place is
+// taken by another one takes it over.
+LastDrawn LastDrawnAt[1024];
+LastDrawn& LastDrawnFor(int x, int y) {
+    const uint32_t hash = uint32_t(x) * 0x9E3779B1u + uint32_t(y) * 0x85EBCA77u;
+    return LastDrawnAt[hash >> 22];
+}
 
 bool StillShows(const LastDrawn& m, bool rebuilt, int x, int y, int w, int h, const DrawList& list) {
     if (!m.valid || !list.complete || m.rebuilt != rebuilt || m.x != x || m.y != y || m.w != w || m.h != h) return false;
@@ -331,6 +334,51 @@ void ComposeCell(int x, int y, bool pests) {
     DrawGuestBalloon(ComposeSurface, x, y);
 }
 
+// The rebuild of the w x h rectangle at (x, y) that `list` describes, onto the window, made in
+// one pass over the rectangle (plat::ComposeOver) instead of a copy of the background into
+// ComposeSurface, each sprite drawn there and a copy out. What ComposeSurface is left with is
+// the same: the rectangle as composed, and every sprite's parts outside it deferred in the
+// order the sprites come, as MaskedBlitOntoCompose defers them (those parts lie outside the
+// rectangle, so they are independent of what is drawn inside it). False, with nothing drawn,
+// when the pass cannot be made (a rectangle at the window's edge, a sprite beyond the sheets):
+// the rebuild is then made step by step.
+bool RebuildInOnePass(int x, int y, int w, int h, const DrawList& list) {
+    plat::SpritePart parts[DrawList::kMax];
+    int count = 0;
+    for (int i = 0; i < list.count; ++i) {
+        const SpriteDraw& d = list.draws[i];
+        const int left = std::max(d.x, x), right = std::min(d.x + d.w, x + w);
+        const int top = std::max(d.y, y), bottom = std::min(d.y + d.h, y + h);
+        if (left >= right || top >= bottom) continue;
+        parts[count++] = {left, top, right - left, bottom - top, d.sx + (left - d.x), d.sy + (top - d.y)};
+    }
+    if (x < 0 || y < 0 || x + w > ComposeSurface.width || y + h > ComposeSurface.height) return false;
+    DropComposeDrawsUnder(x, y, w, h);
+    const uint64_t before = ComposeSurface.contentId;
+    if (!plat::ComposeOver(plat::Window(), ComposeSurface, x, y, w, h, BackgroundSurface, BlackSheet, WhiteSheet, parts,
+                           count))
+        return false;
+    NoteComposeWritten(before, x, y, w, h);
+    for (int i = 0; i < list.count; ++i) {
+        const SpriteDraw& d = list.draws[i];
+        NoteComposeWritten(ComposeSurface.contentId, d.x, d.y, d.w, d.h);
+        const int left = std::max(d.x, x), right = std::min(d.x + d.w, x + w);
+        const int top = std::max(d.y, y), bottom = std::min(d.y + d.h, y + h);
+        if (left >= right || top >= bottom) {
+            DeferComposeDraw(d.x, d.y, d.w, d.h, d.sx, d.sy);
+            continue;
+        }
+        auto part = [&](int px, int py, int pw, int ph) {
+            DeferComposeDraw(px, py, pw, ph, d.sx + (px - d.x), d.sy + (py - d.y));
+        };
+        part(d.x, d.y, d.w, top - d.y);
+        part(d.x, bottom, d.w, d.y + d.h - bottom);
+        part(d.x, top, left - d.x, bottom - top);
+        part(right, top, d.x + d.w - right, bottom - top);
+    }
+    return true;
+}
+
 // A cell rebuilt onto the window is first only listed: when the window and ComposeSurface
 // already hold what the same list drew there last, nothing is drawn (see StillShows). Listing
 // has no effect of its own; the sprite functions only set what they would set anyway when they
@@ -349,6 +397,10 @@ void RebuildCell(plat::Surface& dest, int x, int y, bool pests) {
         Listing = false;
         Listed = nullptr;
         if (StillShows(LastDrawnFor(x, y), true, x, y, 32, 32, list)) return;
+    }
+    if (onWindow && list.complete && RebuildInOnePass(x, y, 32, 32, list)) {
+        Remember(LastDrawnFor(x, y), true, x, y, 32, 32, list);
+        return;
     }
     BeginComposing(x, y, 32, 32);
     ComposeCell(x, y, pests);

@@ -484,6 +484,8 @@ void CopyBlock(plat::Surface& dst, int x, int y, int w, int h, const plat::Surfa
     if (&dst == &ComposeSurface) NoteComposeWritten(before, x, y, w, h);
 }
 
+void DropComposeDrawsUnder(int x, int y, int w, int h) { DropDeferredUnderCopy(ComposeSurface, x, y, w, h, x, y); }
+
 void DeferComposeDraw(int x, int y, int w, int h, int sx, int sy) {
     if (w <= 0 || h <= 0) return;
     const DeferredDraw d{x, y, w, h, sx, sy};

@@ -81,6 +81,9 @@ void CopyBlock(plat::Surface& dst, int x, int y, int w, int h, const plat::Surfa
 // left: a later copy into ComposeSurface drops the deferred draws under it, and a deferred draw
 // that is handed in again replaces its earlier twin, which could only be drawn over by it.
 void DeferComposeDraw(int x, int y, int w, int h, int sx, int sy);
+// The w x h rectangle at (x, y) of ComposeSurface is about to be written whole, as a copy into
+// it would (a cell rebuilt in one pass): the deferred draws under it are dropped.
+void DropComposeDrawsUnder(int x, int y, int w, int h);
 void WriteBackComposeSurface();
 // True when a deferred draw touches the rectangle of ComposeSurface.
 bool ComposeDrawsDeferredIn(int x, int y, int w, int h);

@@ -73,6 +73,22 @@ void BlitOverOrThenAnd(Surface& dst, int x, int y, int w, int h, const Surface& 
 void BlitAndOr(Surface& dst, int x, int y, int w, int h, const Surface& base, int bx, int by, const Surface& andSource,
                int ax, int ay, const Surface& orSource, int ox, int oy);
 
+// One sprite rule of ComposeOver: OR then AND of the w x h rectangles at (sx, sy) of the two
+// sources, at (x, y) of the picture.
+struct SpritePart {
+    int x = 0, y = 0, w = 0, h = 0, sx = 0, sy = 0;
+};
+
+// Builds a picture in one pass and writes it to both `dst` and `copy`: base's w x h rectangle at
+// (x, y), then the sprite rule of each part in turn (BlitOrThenAnd with orSource and andSource),
+// the same pixels as Blit of the base, BlitOrThenAnd of every part and a Blit of the result
+// would give. A cell rebuilt in play, written to the window and to ComposeSurface at once.
+// Nothing is clipped: unless the rectangle lies inside dst, copy and base, every part inside
+// the rectangle and its source inside both sources, the sources are the same size and no
+// surface is another, nothing is drawn and the answer is false.
+bool ComposeOver(Surface& dst, Surface& copy, int x, int y, int w, int h, const Surface& base,
+                 const Surface& orSource, const Surface& andSource, const SpritePart* parts, int count);
+
 // Fills the w x h rectangle at (x, y) with a solid colour, clipped to the surface.
 void Fill(Surface& dst, int x, int y, int w, int h, uint32_t colour);
 

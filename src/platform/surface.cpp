@@ -131,6 +131,60 @@ void BlitAndOr(Surface& dst, int x, int y, int w, int h, const Surface& base, in
     }
 }
 
+namespace {
+
+// The rows of ComposeOver, W pixels wide (0: w of them), kept in `row` while the parts are laid
+// over them.
+template <int W>
+void ComposeRows(Surface& dst, Surface& copy, int x, int y, int w, int h, const Surface& base,
+                 const Surface& orSource, const Surface& andSource, const SpritePart* parts, int count) {
+    if constexpr (W > 0) w = W;
+    uint32_t row[kClientWidth];
+    for (int r = y; r < y + h; ++r) {
+        std::memcpy(row, base.Row(r) + x, size_t(w) * sizeof(uint32_t));
+        for (int i = 0; i < count; ++i) {
+            const SpritePart& p = parts[i];
+            if (r < p.y || r >= p.y + p.h) continue;
+            uint32_t* __restrict d = row + (p.x - x);
+            const uint32_t* __restrict o = orSource.Row(p.sy + (r - p.y)) + p.sx;
+            const uint32_t* __restrict a = andSource.Row(p.sy + (r - p.y)) + p.sx;
+            if (W > 0 && p.w == W) {
+                for (int k = 0; k < W; ++k) d[k] = (d[k] | o[k]) & a[k];
+            } else {
+                for (int k = 0; k < p.w; ++k) d[k] = (d[k] | o[k]) & a[k];
+            }
+        }
+        std::memcpy(dst.Row(r) + x, row, size_t(w) * sizeof(uint32_t));
+        std::memcpy(copy.Row(r) + x, row, size_t(w) * sizeof(uint32_t));
+    }
+}
+
+}  // namespace
+
+bool ComposeOver(Surface& dst, Surface& copy, int x, int y, int w, int h, const Surface& base,
+                 const Surface& orSource, const Surface& andSource, const SpritePart* parts, int count) {
+    auto inside = [](const Surface& s, int sx, int sy, int sw, int sh) {
+        return sw > 0 && sh > 0 && sx >= 0 && sy >= 0 && sx <= s.width - sw && sy <= s.height - sh;
+    };
+    if (w > kClientWidth || !inside(dst, x, y, w, h) || !inside(copy, x, y, w, h) || !inside(base, x, y, w, h))
+        return false;
+    if (orSource.width != andSource.width || orSource.height != andSource.height) return false;
+    const Surface* all[] = {&dst, &copy, &base, &orSource, &andSource};
+    for (int i = 0; i < 5; ++i)
+        for (int j = i + 1; j < 5; ++j)
+            if (all[i] == all[j] && !(i == 3 && j == 4)) return false;
+    for (int i = 0; i < count; ++i) {
+        const SpritePart& p = parts[i];
+        if (!inside(orSource, p.sx, p.sy, p.w, p.h) || p.x < x || p.y < y || p.x + p.w > x + w || p.y + p.h > y + h)
+            return false;
+    }
+    Written(dst, x, y, w, h);
+    Written(copy, x, y, w, h);
+    if (w == 32) ComposeRows<32>(dst, copy, x, y, w, h, base, orSource, andSource, parts, count);
+    else ComposeRows<0>(dst, copy, x, y, w, h, base, orSource, andSource, parts, count);
+    return true;
+}
+
 void Fill(Surface& dst, int x, int y, int w, int h, uint32_t colour) {
     if (x < 0) { w += x; x = 0; }
     if (y < 0) { h += y; y = 0; }
