@@ -11,7 +11,11 @@
 #include <cerrno>
 #include <filesystem>
 #include <algorithm>
+#include <ctime>
+#include <map>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -29,6 +33,54 @@ bool SameIgnoringCase(const std::string& a, const std::string& b) {
 }
 }  // namespace
 
+namespace {
+
+// The names in one directory, as read when its modification and change times were these. Every
+// effect the game plays looks its file up again, and the data directory never changes while it
+// plays: a directory whose times are as they were holds the same names (making, removing or
+// renaming an entry sets both). A listing is kept only when the directory's times were some
+// seconds old when it was read, so that a change in the same tick of a coarse clock cannot hide.
+struct Listing {
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec modified{}, changed{};
+    std::vector<std::string> names;
+};
+
+bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+// The names of `dir`, from the kept listing when the directory is as it was then.
+const std::vector<std::string>& NamesIn(const std::filesystem::path& dir) {
+    namespace fs = std::filesystem;
+    static std::map<std::string, Listing> kept;
+    static std::vector<std::string> fresh;
+    struct stat st {};
+    const bool known = ::stat(dir.c_str(), &st) == 0;
+    auto it = kept.find(dir.string());
+    if (known && it != kept.end() && it->second.device == st.st_dev && it->second.inode == st.st_ino &&
+        SameTime(it->second.modified, st.st_mtim) && SameTime(it->second.changed, st.st_ctim))
+        return it->second.names;
+    if (it != kept.end()) kept.erase(it);
+    fresh.clear();
+    std::error_code ec;
+    for (fs::directory_iterator entry(dir, ec), end; !ec && entry != end; entry.increment(ec))
+        fresh.push_back(entry->path().filename().string());
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    constexpr time_t SettledSeconds = 3;
+    if (!known || ec || st.st_mtim.tv_sec + SettledSeconds > now.tv_sec || st.st_ctim.tv_sec + SettledSeconds > now.tv_sec)
+        return fresh;
+    Listing& l = kept[dir.string()];
+    l.device = st.st_dev;
+    l.inode = st.st_ino;
+    l.modified = st.st_mtim;
+    l.changed = st.st_ctim;
+    l.names = fresh;
+    return l.names;
+}
+
+}  // namespace
+
 std::string FindFileCaseless(const std::string& path) {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -38,8 +90,7 @@ std::string FindFileCaseless(const std::string& path) {
     fs::path dir = p.parent_path();
     if (dir.empty()) dir = ".";
     std::string found;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
+    for (const std::string& name : NamesIn(dir)) {
         if (SameIgnoringCase(name, wanted)) {
             // Prefer the lexically first match so the choice is the same on every run.
             if (found.empty() || name < found) found = name;
