@@ -102,8 +102,7 @@ void CookTick() {
     default:
         break;
     }
-    EraseCook(window, oldX, oldY);
-    DrawCookSprite(window);
+    RedrawCook(window, oldX, oldY);
 }
 
 void CookSignal(int a) {
@@ -147,14 +146,35 @@ void WallOrnamentTick() {
     WallOrnamentCounter += 1;
 }
 
+namespace {
+
+// The cook's picture in its state: tall (32 x 64) while it puts a bowl down, else 32 x 32.
+struct CookPicture {
+    int tall, sx, sy;
+};
+CookPicture PictureOfCook() {
+    if (Cook.state == CookPuttingDown) return {1, 32 * (25 + Cook.frame), 96};
+    return {0, 32 * (26 + Cook.frame % 2), 32};
+}
+
+}  // namespace
+
 void DrawCookSprite(plat::Surface& dest) {
-    Cook.tall = 0;
-    if (Cook.state == CookPuttingDown) {
-        Cook.tall = 1;
-        MaskedBlit(dest, Cook.x, Cook.y, 32, 64, 32 * (25 + Cook.frame), 96);
-    } else {
-        MaskedBlit(dest, Cook.x, Cook.y, 32, 32, 32 * (26 + Cook.frame % 2), 32);
+    const CookPicture p = PictureOfCook();
+    Cook.tall = p.tall;
+    MaskedBlit(dest, Cook.x, Cook.y, 32, p.tall != 0 ? 64 : 32, p.sx, p.sy);
+}
+
+void RedrawCook(plat::Surface& dest, int oldX, int oldY) {
+    const CookPicture p = PictureOfCook();
+    if (oldX == Cook.x && oldY == Cook.y && p.tall == Cook.tall) {
+        // The erase and the draw cover the same rectangle: one pass, left out when it would
+        // draw what is there already (the idle cook changes its frame every 10 ticks).
+        RestoreAndMaskedBlit(dest, Cook.x, Cook.y, 32, p.tall != 0 ? 64 : 32, p.sx, p.sy);
+        return;
     }
+    EraseCook(dest, oldX, oldY);
+    DrawCookSprite(dest);
 }
 
 void EraseCook(plat::Surface& dest, int x, int y) { RestoreFromBackground(dest, x, y, 32, Cook.tall != 0 ? 64 : 32); }

@@ -57,3 +57,5 @@ void WallOrnamentTick();
 // erase of its last picture at (x, y).
 void DrawCookSprite(plat::Surface& dest);
 void EraseCook(plat::Surface& dest, int x, int y);
+// EraseCook at (oldX, oldY) as it was last drawn, then DrawCookSprite: CookTick's redraw.
+void RedrawCook(plat::Surface& dest, int oldX, int oldY);
