@@ -3,6 +3,7 @@
 // that slides the yellow tally card in, and the tally that counts the takings into the score.
 #include "screens/day.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -224,13 +225,41 @@ void ShutterCloseTick() {
     }
 }
 
+namespace {
+
+// The tally card's five lines: their rows and heights, which keep them apart (each line's text
+// stays inside its box of h rows), and what DrawTally last drew there.
+constexpr int TallyLines = 5;
+constexpr int TallyLineY[TallyLines] = {72, 144, 192, 224, 256};
+constexpr int TallyLineHeight[TallyLines] = {40, 25, 14, 14, 14};
+
+// While the tally counts, DrawTally draws the whole card every tick and TallyTick copies it all
+// to the window, though only the takings and the score change. What is kept here lets both do
+// only that part, with the same pixels: BackgroundSurface still holds the card drawn from
+// `lines` when its content id is still `drawnId`, and the window still shows the card as it was
+// at the last copy when nothing has been written on it since `windowSerial`; `changed` is what
+// DrawTally has drawn again since that copy.
+struct TallyCard {
+    bool drawn = false;
+    uint64_t drawnId = 0;
+    std::string lines[TallyLines];
+    bool shown = false;
+    uint64_t windowSerial = 0;
+    int changedCount = 0;
+    plat::Rect changed[TallyLines];
+};
+TallyCard Card;
+
+// The box DrawCentred writes for a line of `text` at row y, h pixels high (before clipping).
+plat::Rect LineBox(int y, int h, const std::string& text) {
+    const int n = int(std::string_view(text).substr(0, text.find('\0')).size());
+    return {256 - h * n / 4, y, int(int64_t(n) * h / 2), h};
+}
+
+}  // namespace
+
 void DrawTally() {
-    plat::Fill(BackgroundSurface, 0, 0, Width, Height, Yellow);
     const GameStrings& text = Strings();
-    DrawCentred(BackgroundSurface, 72, 40, FormatText(text.cardDateFormat, text.month, G.CurrentDay), Black);
-    DrawCentred(BackgroundSurface, 144, 25, text.thanks, Black);
-    DrawCentred(BackgroundSurface, 192, 14,
-                FormatText(text.takingsFormat, G.DayTakings / 500, MoneyText(G.DayTakings).c_str()), Black);
     std::string bonus;  // no bonus game today: an empty line
     if (G.BonusKind == 0) {
         bonus = FormatText(text.bonusTextFormat, text.threeUp);
@@ -239,9 +268,62 @@ void DrawTally() {
     } else if (G.BonusKind != -999) {
         bonus = FormatText(text.bonusTextFormat, text.noPrize);
     }
-    DrawCentred(BackgroundSurface, 224, 14, bonus, Black);
-    DrawCentred(BackgroundSurface, 256, 14, FormatText(text.scoreFormat, MoneyText(G.TallyScore).c_str()), Black);
+    const std::string lines[TallyLines] = {
+        FormatText(text.cardDateFormat, text.month, G.CurrentDay),
+        text.thanks,
+        FormatText(text.takingsFormat, G.DayTakings / 500, MoneyText(G.DayTakings).c_str()),
+        bonus,
+        FormatText(text.scoreFormat, MoneyText(G.TallyScore).c_str()),
+    };
+    if (Card.drawn && Card.drawnId == BackgroundSurface.contentId) {
+        // The card is there: a line that changed has its old and new boxes filled again and
+        // its text drawn, which leaves every pixel as the whole card drawn anew would.
+        for (int k = 0; k < TallyLines; ++k) {
+            if (lines[k] == Card.lines[k]) continue;
+            const plat::Rect a = LineBox(TallyLineY[k], TallyLineHeight[k], Card.lines[k]);
+            const plat::Rect b = LineBox(TallyLineY[k], TallyLineHeight[k], lines[k]);
+            const int x0 = std::min(a.x, b.x), x1 = std::max(a.x + a.w, b.x + b.w);
+            plat::Fill(BackgroundSurface, x0, TallyLineY[k], x1 - x0, TallyLineHeight[k], Yellow);
+            DrawCentred(BackgroundSurface, TallyLineY[k], TallyLineHeight[k], lines[k], Black);
+            if (Card.changedCount < TallyLines) {
+                Card.changed[Card.changedCount++] = {x0, TallyLineY[k], x1 - x0, TallyLineHeight[k]};
+            } else {
+                Card.shown = false;  // drawn again before a copy more often than kept: copy it whole
+            }
+            Card.lines[k] = lines[k];
+        }
+        Card.drawnId = BackgroundSurface.contentId;
+        return;
+    }
+    plat::Fill(BackgroundSurface, 0, 0, Width, Height, Yellow);
+    for (int k = 0; k < TallyLines; ++k) DrawCentred(BackgroundSurface, TallyLineY[k], TallyLineHeight[k], lines[k], Black);
+    Card.drawn = true;
+    Card.drawnId = BackgroundSurface.contentId;
+    for (int k = 0; k < TallyLines; ++k) Card.lines[k] = lines[k];
+    Card.shown = false;
 }
+
+namespace {
+
+// TallyTick's copy of the card to the window: only what DrawTally changed, when the window still
+// shows the rest of it.
+void CopyTallyToWindow() {
+    const bool same = Card.shown && Card.drawn && Card.drawnId == BackgroundSurface.contentId &&
+                      !plat::WindowWrittenSince(Card.windowSerial, 0, 0, Width, Height);
+    if (same) {
+        for (int i = 0; i < Card.changedCount; ++i) {
+            const plat::Rect& r = Card.changed[i];
+            CopyBlock(plat::Window(), r.x, r.y, r.w, r.h, BackgroundSurface, r.x, r.y);
+        }
+    } else {
+        CopyWholeToWindow();
+    }
+    Card.shown = Card.drawn && Card.drawnId == BackgroundSurface.contentId;
+    Card.windowSerial = plat::WindowWriteSerial();
+    Card.changedCount = 0;
+}
+
+}  // namespace
 
 void TallyTick() {
     DayScreens.tallyTick += 1;
@@ -261,7 +343,7 @@ void TallyTick() {
             DayScreens.chimePending = 0;
         }
     }
-    CopyWholeToWindow();
+    CopyTallyToWindow();
     if (DayScreens.tallyTick >= CardTicks && !moved) {
         G.CurrentDay += 1;
         if (G.CurrentDay > G.LastDay) {
