@@ -38,8 +38,9 @@ namespace {
 // The names in one directory, as read when its modification and change times were these. Every
 // effect the game plays looks its file up again, and the data directory never changes while it
 // plays: a directory whose times are as they were holds the same names (making, removing or
-// renaming an entry sets both). A listing is kept only when the directory's times were some
-// seconds old when it was read, so that a change in the same tick of a coarse clock cannot hide.
+// renaming an entry sets both to the time of the change). A listing is kept only when the
+// directory's modification time was some seconds old when it was read, so that a change in the
+// same tick of a coarse clock cannot hide.
 struct Listing {
     dev_t device = 0;
     ino_t inode = 0;
@@ -68,8 +69,7 @@ const std::vector<std::string>& NamesIn(const std::filesystem::path& dir) {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     constexpr time_t SettledSeconds = 3;
-    if (!known || ec || st.st_mtim.tv_sec + SettledSeconds > now.tv_sec || st.st_ctim.tv_sec + SettledSeconds > now.tv_sec)
-        return fresh;
+    if (!known || ec || st.st_mtim.tv_sec + SettledSeconds > now.tv_sec) return fresh;
     Listing& l = kept[dir.string()];
     l.device = st.st_dev;
     l.inode = st.st_ino;

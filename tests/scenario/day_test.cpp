@@ -457,6 +457,55 @@ TEST_F(DayTest, TheTallyCardShowsTheDayTheTakingsTheBonusAndTheScore) {
     }
 }
 
+// While the tally counts, only its takings and score lines are drawn again and copied to the
+// window; every tick the background and the window are what drawing the whole card anew and
+// copying all of it gives (the second run: the background is marked as written before every
+// tick, so the tally cannot trust what it drew there).
+TEST_F(DayTest, WhileTheTallyCountsOnlyItsChangedLinesAreDrawnAndCopied) {
+    struct Frames {
+        std::vector<std::vector<uint32_t>> background, window;
+        std::vector<std::vector<plat::Rect>> noted;
+    };
+    auto play = [&](bool whole) {
+        Restart();
+        StartOn(4);
+        G.Score = 100000 + 30000;
+        G.TallyScore = 100000;
+        G.DayTakings = 30000;
+        G.BonusKind = -999;
+        EndDay();
+        TickUntilScene(DayTally);
+        Frames f;
+        for (int t = 0; t < 80 && G.CurrentScene == DayTally; ++t) {
+            if (whole) BackgroundSurface.MarkWritten();
+            plat::ClearWindowChanges();
+            sim->Tick();
+            if (G.CurrentScene != DayTally) break;
+            f.background.emplace_back(BackgroundSurface.pixels.begin(), BackgroundSurface.pixels.begin() + 512 * 288);
+            f.window.push_back(plat::Window().pixels);
+            const plat::WindowChanges& c = plat::ChangedOnWindow();
+            f.noted.emplace_back(c.rects, c.rects + c.count);
+        }
+        return f;
+    };
+    const Frames counted = play(false);
+    const Frames drawnWhole = play(true);
+    ASSERT_EQ(counted.window.size(), drawnWhole.window.size());
+    ASSERT_GE(counted.window.size(), 60u);
+    for (size_t t = 0; t < counted.window.size(); ++t) {
+        ASSERT_TRUE(counted.background[t] == drawnWhole.background[t]) << "tick " << t;
+        ASSERT_TRUE(counted.window[t] == drawnWhole.window[t]) << "tick " << t;
+        ASSERT_TRUE(counted.window[t] == counted.background[t]) << "tick " << t;
+    }
+    // From the second counting tick on, what is copied lies in the takings' and the score's rows.
+    for (size_t t = 12; t + 1 < counted.noted.size(); ++t) {
+        ASSERT_FALSE(counted.noted[t].empty()) << "tick " << t;
+        for (const plat::Rect& r : counted.noted[t])
+            EXPECT_TRUE((r.y >= 192 && r.y + r.h <= 206) || (r.y >= 256 && r.y + r.h <= 270))
+                << "tick " << t << ": " << r.x << "," << r.y << " " << r.w << "x" << r.h;
+    }
+}
+
 TEST_F(DayTest, AKeyDuringTheTallySkipsToTheNextDay) {
     StartOn(7);
     G.DayTakings = 30000;

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <tuple>
+#include <vector>
 
 #include "counter/cockroach.h"
 #include "counter/floor.h"
@@ -451,6 +453,87 @@ TEST_F(FloorTest, MaskedBlitIsOrWithTheBlackSheetThenAndWithTheWhiteSheet) {
         EXPECT_EQ(WindowAt(8 * i + 4, 11), kMarker) << i;  // nothing outside the rectangle
         ++i;
     }
+}
+
+// ---- Redraws that would give the pixels already there ----
+
+// A customer redrawn where it sits with the frame it shows is not drawn again (nothing is noted
+// on the window); it is drawn again as soon as the window there, the background or a sheet has
+// been written, or its frame changes.
+TEST_F(FloorTest, ARedrawInPlaceIsLeftOutOnlyWhileEverythingItDrawsFromIsAsItWas) {
+    CustomerSlot[0].state = Waiting;
+    CustomerSlot[0].type = 0;
+    CustomerSlot[0].x = 320;
+    CustomerSlot[0].y = 160;
+    CustomerSlot[0].clock = 0;  // the second seated pose, frame 22 (its seat faces right)
+    PaintSprite(22 * 32, 5 * 32, 32, 32, kCustomerColour);
+    auto redraw = [] {
+        plat::ClearWindowChanges();
+        RedrawCustomer(0, 320, 160);
+        return plat::ChangedOnWindow().Any();
+    };
+    EXPECT_TRUE(redraw());
+    EXPECT_EQ(WindowAt(330, 170), kCustomerColour);
+    EXPECT_FALSE(redraw());
+
+    plat::Fill(plat::Window(), 340, 180, 2, 2, kMarker);  // something else writes the cell
+    EXPECT_TRUE(redraw());
+    EXPECT_EQ(WindowAt(340, 180), kCustomerColour);
+    EXPECT_FALSE(redraw());
+
+    PaintSprite(22 * 32, 5 * 32, 32, 32, kGuestColour);  // the sheets change
+    EXPECT_TRUE(redraw());
+    EXPECT_EQ(WindowAt(330, 170), kGuestColour);
+
+    plat::Fill(BackgroundSurface, 0, 0, 4, 4, kMarker);  // the background changes, elsewhere
+    EXPECT_TRUE(redraw());
+    EXPECT_FALSE(redraw());
+
+    CustomerSlot[0].clock = 4;  // the first seated pose, frame 0
+    PaintSprite(0, 5 * 32, 32, 32, kPestColour);
+    EXPECT_TRUE(redraw());
+    EXPECT_EQ(WindowAt(330, 170), kPestColour);
+}
+
+// A crowded cell rebuilt again with the same sprites is left out; once ComposeSurface has been
+// written where one of its sprites lies, the rebuild is made again, so that ComposeSurface ends
+// as the plain steps leave it.
+TEST_F(FloorTest, ARebuildIsLeftOutOnlyWhileComposeSurfaceUnderItsSpritesIsAsItWas) {
+    PaintSprite(0, 64, 64, 32, kBalloonColour);
+    PaintSprite(0, 5 * 32, 32 * 30, 32, kCustomerColour);
+    BalloonCell[0] = {6, 2, 0};  // a 64 x 32 balloon at (192, 64), reaching into the next cell
+    CustomerSlot[0].state = Ordering;
+    CustomerSlot[0].x = 192;
+    CustomerSlot[0].y = 64;
+    const std::vector<uint32_t> startCompose = ComposeSurface.pixels;
+    // The rebuilds, with a copy into ComposeSurface over the balloon's far end between them.
+    auto play = [&](bool plain) {
+        ComposeSurface.pixels = startCompose;
+        ComposeSurface.MarkWritten();
+        plat::Fill(plat::Window(), 0, 0, plat::kClientWidth, plat::kClientHeight, kMarker);
+        std::vector<bool> drawn;
+        for (int k = 0; k < 4; ++k) {
+            plat::ClearWindowChanges();
+            if (plain) {
+                CopyBlock(ComposeSurface, 192, 64, 32, 32, BackgroundSurface, 192, 64);
+                DrawCustomerSprite(ComposeSurface, 0, 192, 64);
+                DrawSeatBalloons(ComposeSurface, 192, 64);
+                CopyBlock(plat::Window(), 192, 64, 32, 32, ComposeSurface, 192, 64);
+            } else {
+                RecomposeCell(plat::Window(), 192, 64);
+            }
+            drawn.push_back(plat::ChangedOnWindow().Any());
+            if (k == 1) RestoreFromBackground(ComposeSurface, 236, 64, 16, 32);
+        }
+        WriteBackSurfaces();
+        return std::make_tuple(ComposeSurface.pixels, plat::Window().pixels, drawn);
+    };
+    const auto plain = play(true);
+    const auto rebuilt = play(false);
+    EXPECT_TRUE(std::get<0>(rebuilt) == std::get<0>(plain)) << "ComposeSurface differs";
+    EXPECT_TRUE(std::get<1>(rebuilt) == std::get<1>(plain)) << "the window differs";
+    EXPECT_EQ(std::get<2>(rebuilt), (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(ComposeSurface.At(240, 70), kBalloonColour);  // drawn again over the copy
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // against the same text converted afresh.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,83 @@ TEST(DrawText, WhatOneStringDecodedNeverChangesAnother) {
     // The bad pair leaves its lead byte's cell blank and draws on from the trail.
     EXPECT_EQ(badFirst.pixels, Drawn("  B").pixels);
     EXPECT_EQ(loneFirst.pixels, Drawn("A").pixels);
+}
+
+// A cell built in one pass gives the window and the copy what the copy of the background, each
+// part's transparency rule in turn and the copy out give, parts overlapping or not, narrower
+// than the cell or not.
+TEST(ComposeOver, BuildsWhatTheCopiesAndSpriteRulesBuild) {
+    const Surface base = Pattern(64, 48, 11), black = Pattern(96, 80, 12), white = Pattern(96, 80, 13);
+    const std::vector<std::vector<plat::SpritePart>> cases = {
+        {},
+        {{8, 4, 32, 32, 10, 20}},
+        {{8, 4, 32, 32, 10, 20}, {8, 4, 32, 32, 40, 3}},
+        {{8, 4, 12, 32, 0, 0}, {20, 10, 20, 26, 64, 48}, {8, 30, 32, 6, 5, 5}},
+    };
+    for (size_t k = 0; k < cases.size(); ++k) {
+        Surface expectedWindow = Pattern(64, 48, 14), expectedCopy = Pattern(64, 48, 15);
+        Surface window = expectedWindow, copy = expectedCopy;
+        plat::Blit(expectedCopy, 8, 4, 32, 32, base, 8, 4, Rop::Copy);
+        for (const plat::SpritePart& p : cases[k])
+            plat::BlitOrThenAnd(expectedCopy, p.x, p.y, p.w, p.h, black, white, p.sx, p.sy);
+        plat::Blit(expectedWindow, 8, 4, 32, 32, expectedCopy, 8, 4, Rop::Copy);
+        ASSERT_TRUE(plat::ComposeOver(window, copy, 8, 4, 32, 32, base, black, white, cases[k].data(),
+                                      int(cases[k].size())));
+        EXPECT_EQ(window.pixels, expectedWindow.pixels) << "case " << k;
+        EXPECT_EQ(copy.pixels, expectedCopy.pixels) << "case " << k;
+    }
+}
+
+// Anything it would have to clip, and surfaces that are one another, leave everything as it was.
+TEST(ComposeOver, DrawsNothingWhereItWouldHaveToClip) {
+    const Surface base = Pattern(64, 48, 21), black = Pattern(96, 80, 22), white = Pattern(96, 80, 23);
+    const Surface narrow = Pattern(40, 40, 24);
+    struct Case {
+        int x, y;
+        plat::SpritePart part;
+        const Surface* andSource;
+    };
+    const Case cases[] = {
+        {-4, 4, {0, 4, 8, 8, 0, 0}, &white},     // the cell beyond the left edge
+        {40, 20, {40, 20, 8, 8, 0, 0}, &white},  // beyond the right and the bottom
+        {8, 4, {4, 4, 8, 8, 0, 0}, &white},      // a part outside the cell
+        {8, 4, {8, 4, 8, 8, 90, 0}, &white},     // a part beyond the sheets
+        {8, 4, {8, 4, 8, 8, -1, 0}, &white},
+        {8, 4, {8, 4, 8, 8, 0, 0}, &narrow},     // sheets of two sizes
+    };
+    for (const Case& c : cases) {
+        Surface window = Pattern(64, 48, 25), copy = Pattern(64, 48, 26);
+        const Surface windowBefore = window, copyBefore = copy;
+        EXPECT_FALSE(plat::ComposeOver(window, copy, c.x, c.y, 32, 32, base, black, *c.andSource, &c.part, 1));
+        EXPECT_EQ(window.pixels, windowBefore.pixels);
+        EXPECT_EQ(copy.pixels, copyBefore.pixels);
+    }
+    Surface same = Pattern(64, 48, 27);
+    const plat::SpritePart part{8, 4, 8, 8, 0, 0};
+    EXPECT_FALSE(plat::ComposeOver(same, same, 8, 4, 32, 32, base, black, white, &part, 1));
+}
+
+// Every drawing function gives the surface it writes a new content id; a copy keeps its id.
+TEST(ContentId, EveryWriteGivesANewIdAndACopyKeepsIt) {
+    Surface s = Pattern(64, 48, 31);
+    const Surface other = Pattern(64, 48, 32);
+    const std::vector<std::function<void(Surface&)>> writes = {
+        [&](Surface& d) { plat::Blit(d, 1, 1, 4, 4, other, 0, 0, Rop::Copy); },
+        [&](Surface& d) { plat::Blit(d, 1, 1, 4, 4, other, 0, 0, Rop::Or); },
+        [&](Surface& d) { plat::BlitOrThenAnd(d, 1, 1, 4, 4, other, other, 0, 0); },
+        [&](Surface& d) { plat::BlitOverOrThenAnd(d, 1, 1, 4, 4, other, other, other, 0, 0); },
+        [&](Surface& d) { plat::BlitAndOr(d, 1, 1, 4, 4, other, 0, 0, other, 0, 0, other, 0, 0); },
+        [&](Surface& d) { plat::Fill(d, 1, 1, 4, 4, 0x123456); },
+        [&](Surface& d) { plat::DrawText(d, 1, 1, "AB", plat::Font{plat::Face::Mincho, 16, 400, false}, 0xFFFFFF); },
+    };
+    for (size_t k = 0; k < writes.size(); ++k) {
+        const uint64_t before = s.contentId;
+        writes[k](s);
+        EXPECT_NE(s.contentId, before) << "write " << k;
+    }
+    const Surface copy = s;
+    EXPECT_EQ(copy.contentId, s.contentId);
+    EXPECT_NE(Surface(4, 4).contentId, Surface(4, 4).contentId);
 }
 
 }  // namespace

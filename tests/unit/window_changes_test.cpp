@@ -167,4 +167,23 @@ TEST(WindowChanges, NotingByHandIsClippedToTheWindow) {
     plat::ClearWindowChanges();
 }
 
+// The count of notes says, to the cell of the floor's grid, whether anything was written on a
+// rectangle of the window since a given note; clearing the list for a present forgets nothing.
+TEST(WindowChanges, WrittenSinceSaysWhetherANoteTouchedTheRectangleAfterTheSerial) {
+    plat::NoteWindowChanged(64, 64, 32, 32);
+    const uint64_t serial = plat::WindowWriteSerial();
+    EXPECT_FALSE(plat::WindowWrittenSince(serial, 64, 64, 32, 32));
+    plat::ClearWindowChanges();
+    plat::NoteWindowChanged(200, 200, 8, 8);               // another cell
+    plat::NoteWindowChanged(-50, 0, 20, 20);               // wholly outside the window
+    EXPECT_FALSE(plat::WindowWrittenSince(serial, 64, 64, 32, 32));
+    EXPECT_TRUE(plat::WindowWrittenSince(serial, 190, 190, 20, 20));
+    EXPECT_FALSE(plat::WindowWrittenSince(serial, -100, -100, 50, 50));  // outside: nothing there
+    plat::NoteWindowChanged(95, 95, 1, 1);                 // one pixel of the cell
+    EXPECT_TRUE(plat::WindowWrittenSince(serial, 64, 64, 32, 32));
+    EXPECT_TRUE(plat::WindowWrittenSince(serial, 90, 90, 2, 2));  // a cell counts whole
+    EXPECT_FALSE(plat::WindowWrittenSince(plat::WindowWriteSerial(), 0, 0, plat::kClientWidth, plat::kClientHeight));
+    plat::ClearWindowChanges();
+}
+
 }  // namespace
