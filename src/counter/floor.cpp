@@ -4,6 +4,7 @@
 #include "counter/floor.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "counter/cockroach.h"
 #include "counter/player.h"
@@ -103,6 +104,18 @@ struct DrawList {
 };
 
 // What was last drawn at one rectangle of the window through this file.
+// A 32 x 32 picture made at a rectangle of the window: the background there with the draws of
+// `list` over it, each cut to the rectangle. While the background and both sheets still carry
+// the same content ids, the same list makes the same pixels: an animation that goes back and
+// forth between two frames (a customer eating, one waiting) copies them from here.
+struct CellPicture {
+    bool valid = false;
+    int x = 0, y = 0;
+    DrawList list;
+    uint64_t background = 0, white = 0, black = 0;
+    plat::Surface pixels{32, 32};
+};
+
 struct LastDrawn {
     bool valid = false;
     bool rebuilt = false;  // a cell rebuild in ComposeSurface; else one sprite straight onto the window
@@ -110,6 +123,9 @@ struct LastDrawn {
     DrawList list;
     uint64_t windowSerial = 0, composeSerial = 0;
     uint64_t background = 0, white = 0, black = 0;
+    // The last two different pictures made here (made on first use), the older one replaced next.
+    std::unique_ptr<CellPicture[]> pictures;
+    int older = 0;
 };
 
 // One place per rectangle, chosen by a hash of its top-left corner; a rectangle whose place is
@@ -147,6 +163,33 @@ void Remember(LastDrawn& m, bool rebuilt, int x, int y, int w, int h, const Draw
     m.background = BackgroundSurface.contentId;
     m.white = WhiteSheet.contentId;
     m.black = BlackSheet.contentId;
+}
+
+// The picture kept at `m` for the 32 x 32 rectangle at (x, y) drawn by `list`, if there is one.
+const CellPicture* KeptPicture(const LastDrawn& m, int x, int y, const DrawList& list) {
+    if (!m.pictures || !list.complete) return nullptr;
+    for (int i = 0; i < 2; ++i) {
+        const CellPicture& p = m.pictures[i];
+        if (p.valid && p.x == x && p.y == y && p.background == BackgroundSurface.contentId &&
+            p.white == WhiteSheet.contentId && p.black == BlackSheet.contentId && p.list == list)
+            return &p;
+    }
+    return nullptr;
+}
+
+// Keeps the window's 32 x 32 rectangle at (x, y), just drawn by `list`, as a picture of `m`.
+void KeepPicture(LastDrawn& m, int x, int y, const DrawList& list) {
+    if (!list.complete) return;
+    if (!m.pictures) m.pictures = std::make_unique<CellPicture[]>(2);
+    CellPicture& p = m.pictures[m.older];
+    m.older = 1 - m.older;
+    plat::Blit(p.pixels, 0, 0, 32, 32, plat::Window(), x, y, plat::Rop::Copy);
+    p.valid = true;
+    p.x = x, p.y = y;
+    p.list = list;
+    p.background = BackgroundSurface.contentId;
+    p.white = WhiteSheet.contentId;
+    p.black = BlackSheet.contentId;
 }
 
 // While a rebuild's drawing is being listed (Listing), sprite draws onto ComposeSurface are
@@ -250,7 +293,13 @@ void RestoreAndMaskedBlit(plat::Surface& dest, int x, int y, int w, int h, int s
     list.Add({x, y, w, h, sx, sy});
     LastDrawn& last = LastDrawnFor(x, y);
     if (StillShows(last, false, x, y, w, h, list)) return;
-    plat::BlitOverOrThenAnd(dest, x, y, w, h, BackgroundSurface, BlackSheet, WhiteSheet, sx, sy);
+    const bool cell = w == 32 && h == 32 && x >= 0 && y >= 0 && x + w <= dest.width && y + h <= dest.height;
+    if (const CellPicture* p = cell ? KeptPicture(last, x, y, list) : nullptr) {
+        plat::Blit(dest, x, y, w, h, p->pixels, 0, 0, plat::Rop::Copy);
+    } else {
+        plat::BlitOverOrThenAnd(dest, x, y, w, h, BackgroundSurface, BlackSheet, WhiteSheet, sx, sy);
+        if (cell) KeepPicture(last, x, y, list);
+    }
     Remember(last, false, x, y, w, h, list);
 }
 
@@ -342,7 +391,8 @@ void ComposeCell(int x, int y, bool pests) {
 // rectangle, so they are independent of what is drawn inside it). False, with nothing drawn,
 // when the pass cannot be made (a rectangle at the window's edge, a sprite beyond the sheets):
 // the rebuild is then made step by step.
-bool RebuildInOnePass(int x, int y, int w, int h, const DrawList& list) {
+// With a kept picture of the rectangle, that picture is copied to both instead of being made.
+bool RebuildInOnePass(int x, int y, int w, int h, const DrawList& list, const CellPicture* kept) {
     plat::SpritePart parts[DrawList::kMax];
     int count = 0;
     for (int i = 0; i < list.count; ++i) {
@@ -353,12 +403,17 @@ bool RebuildInOnePass(int x, int y, int w, int h, const DrawList& list) {
         parts[count++] = {left, top, right - left, bottom - top, d.sx + (left - d.x), d.sy + (top - d.y)};
     }
     if (x < 0 || y < 0 || x + w > ComposeSurface.width || y + h > ComposeSurface.height) return false;
-    DropComposeDrawsUnder(x, y, w, h);
-    const uint64_t before = ComposeSurface.contentId;
-    if (!plat::ComposeOver(plat::Window(), ComposeSurface, x, y, w, h, BackgroundSurface, BlackSheet, WhiteSheet, parts,
-                           count))
-        return false;
-    NoteComposeWritten(before, x, y, w, h);
+    if (kept) {
+        CopyBlock(ComposeSurface, x, y, w, h, kept->pixels, 0, 0);  // drops the deferred draws under it
+        plat::Blit(plat::Window(), x, y, w, h, kept->pixels, 0, 0, plat::Rop::Copy);
+    } else {
+        DropComposeDrawsUnder(x, y, w, h);
+        const uint64_t before = ComposeSurface.contentId;
+        if (!plat::ComposeOver(plat::Window(), ComposeSurface, x, y, w, h, BackgroundSurface, BlackSheet, WhiteSheet,
+                               parts, count))
+            return false;
+        NoteComposeWritten(before, x, y, w, h);
+    }
     for (int i = 0; i < list.count; ++i) {
         const SpriteDraw& d = list.draws[i];
         NoteComposeWritten(ComposeSurface.contentId, d.x, d.y, d.w, d.h);
@@ -398,9 +453,14 @@ void RebuildCell(plat::Surface& dest, int x, int y, bool pests) {
         Listed = nullptr;
         if (StillShows(LastDrawnFor(x, y), true, x, y, 32, 32, list)) return;
     }
-    if (onWindow && list.complete && RebuildInOnePass(x, y, 32, 32, list)) {
-        Remember(LastDrawnFor(x, y), true, x, y, 32, 32, list);
-        return;
+    if (onWindow && list.complete) {
+        LastDrawn& last = LastDrawnFor(x, y);
+        const CellPicture* kept = KeptPicture(last, x, y, list);
+        if (RebuildInOnePass(x, y, 32, 32, list, kept)) {
+            if (!kept) KeepPicture(last, x, y, list);
+            Remember(last, true, x, y, 32, 32, list);
+            return;
+        }
     }
     BeginComposing(x, y, 32, 32);
     ComposeCell(x, y, pests);

@@ -493,6 +493,21 @@ TEST_F(FloorTest, ARedrawInPlaceIsLeftOutOnlyWhileEverythingItDrawsFromIsAsItWas
     PaintSprite(0, 5 * 32, 32, 32, kPestColour);
     EXPECT_TRUE(redraw());
     EXPECT_EQ(WindowAt(330, 170), kPestColour);
+
+    // Back and forth between the two poses: each is drawn again (from the picture kept of it
+    // while the sheets are as they were), and a changed sheet shows at once.
+    for (int k = 0; k < 2; ++k) {
+        CustomerSlot[0].clock = 0;
+        EXPECT_TRUE(redraw());
+        EXPECT_EQ(WindowAt(330, 170), kGuestColour);
+        CustomerSlot[0].clock = 4;
+        EXPECT_TRUE(redraw());
+        EXPECT_EQ(WindowAt(330, 170), kPestColour);
+    }
+    PaintSprite(22 * 32, 5 * 32, 32, 32, kPlayerColour);
+    CustomerSlot[0].clock = 0;
+    EXPECT_TRUE(redraw());
+    EXPECT_EQ(WindowAt(330, 170), kPlayerColour);
 }
 
 // A crowded cell rebuilt again with the same sprites is left out; once ComposeSurface has been
@@ -530,6 +545,9 @@ TEST_F(FloorTest, ARebuildIsLeftOutOnlyWhileComposeSurfaceUnderItsSpritesIsAsItW
     };
     const auto plain = play(true);
     const auto rebuilt = play(false);
+    const auto rebuiltAgain = play(false);  // from the picture kept of the cell
+    EXPECT_TRUE(std::get<0>(rebuiltAgain) == std::get<0>(plain)) << "ComposeSurface differs the second time";
+    EXPECT_TRUE(std::get<1>(rebuiltAgain) == std::get<1>(plain)) << "the window differs the second time";
     EXPECT_TRUE(std::get<0>(rebuilt) == std::get<0>(plain)) << "ComposeSurface differs";
     EXPECT_TRUE(std::get<1>(rebuilt) == std::get<1>(plain)) << "the window differs";
     EXPECT_EQ(std::get<2>(rebuilt), (std::vector<bool>{true, false, true, false}));
