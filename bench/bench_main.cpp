@@ -4,7 +4,8 @@
 //   kelpo_bench [--data DIR] [--kelpo PATH] [--bare PATH] [--startup-runs N] [--month-runs N]
 //               [--play-rss-kb N] [--soundfont FILE] [--play-rss-mute-kb N]
 //               [--large-soundfont FILE] [--play-rss-large-kb N] [--cpu N]
-//               [--row 'WHAT|FIGURE|FLOOR|RATIO']... [--baseline-month-tps N --baseline-name NAME]
+//               [--row 'WHAT|FIGURE|FLOOR|RATIO']... [--baseline-month-tps N --baseline-name NAME
+//               [--beside-baseline-month-tps N]]
 //               [--quick] [--benchmark_...]
 //   kelpo_bench --busiest-shot FILE.png
 //   kelpo_bench --digest
@@ -17,7 +18,8 @@
 // time and the game thread's stalls at the media commands (sound_bench.cpp). --row adds a row
 // measured outside (the real window's presents and processor time, which scripts/bench measures
 // with the game running on its own). --baseline-month-tps is the month's ticks per second of an
-// earlier build (NAME, a commit), measured by scripts/bench --baseline in the same run. --cpu
+// earlier build (NAME, a commit), measured by scripts/bench --baseline in the same run, and
+// --beside-baseline-month-tps this build's, measured in turn with it. --cpu
 // keeps the game's own cases on one processor. --quick runs each case once and briefly: a smoke
 // test, not figures. Other --benchmark_ options go to the benchmark library.
 //
@@ -126,7 +128,7 @@ int main(int argc, char** argv) {
     int startupRuns = 10, monthRuns = 3, cpu = -1;
     long playRssKb = 0, playRssMuteKb = 0, playRssLargeKb = 0;
     std::string soundfont, largeSoundfont;
-    double baselineTps = 0;
+    double baselineTps = 0, besideBaselineTps = 0;
     std::string baselineName = "the baseline";
     bool quick = false;
     std::vector<std::string> outsideRows;
@@ -152,6 +154,7 @@ int main(int argc, char** argv) {
         else if (a == "--large-soundfont") largeSoundfont = value();
         else if (a == "--play-rss-large-kb") playRssLargeKb = std::atol(value().c_str());
         else if (a == "--baseline-month-tps") baselineTps = std::atof(value().c_str());
+        else if (a == "--beside-baseline-month-tps") besideBaselineTps = std::atof(value().c_str());
         else if (a == "--baseline-name") baselineName = value();
         else if (a == "--quick") quick = true;
         else if (a == "--cpu") cpu = std::atoi(value().c_str());
@@ -314,11 +317,16 @@ int main(int argc, char** argv) {
         rows.push_back({what, fig, fl, Ratio(perTick, floor)});
         if (baselineTps > 0) {
             // Speed against the build before, so the ratio is ticks per second over ticks per second.
+            // With --beside-baseline-month-tps the figure is this build's month played in turn
+            // with the baseline's, which a machine whose load changes cannot tilt.
+            const double tps = besideBaselineTps > 0 ? besideBaselineTps : double(month.ticks) / month.seconds;
             char bfig[128], bfl[160], bratio[32];
-            std::snprintf(bfig, sizeof bfig, "%.0f ticks/s", double(month.ticks) / month.seconds);
+            std::snprintf(bfig, sizeof bfig, "%.0f ticks/s", tps);
             std::snprintf(bfl, sizeof bfl, "%s: %.0f ticks/s", baselineName.c_str(), baselineTps);
-            std::snprintf(bratio, sizeof bratio, "%.2f× as fast", double(month.ticks) / month.seconds / baselineTps);
-            rows.push_back({"Headless month against the build of " + baselineName + " (same month, same bot, same run)",
+            std::snprintf(bratio, sizeof bratio, "%.2f× as fast", tps / baselineTps);
+            rows.push_back({"Headless month against the build of " + baselineName +
+                                (besideBaselineTps > 0 ? " (same month, same bot, medians of runs taken in turn)"
+                                                       : " (same month, same bot, same run)"),
                             bfig, bfl, bratio});
         }
     }

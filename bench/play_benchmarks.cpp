@@ -208,6 +208,9 @@ static void RecomposeCrowdedCell(benchmark::State& state) {
         }
     }
     for (auto _ : state) {
+        // The sheet counts as drawn on, so the rebuild is made, neither left out as the one the
+        // window already shows nor copied from the picture kept of it.
+        WhiteSheet.MarkWritten();
         RecomposeCell(plat::Window(), bestX, bestY);
         benchmark::ClobberMemory();
     }
