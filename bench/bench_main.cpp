@@ -219,7 +219,7 @@ int main(int argc, char** argv) {
 
     // Start-up and memory, each program with the renderer chosen for it as the game chooses
     // (here: software), and both with --renderer opengl.
-    ProcessFigures kelpoStart, bareStart, kelpoGlStart, bareGlStart;
+    ProcessFigures kelpoStart, bareStart, kelpoGlStart, bareGlStart, kelpoMuteStart;
     const bool display = std::getenv("DISPLAY") && *std::getenv("DISPLAY");
     if (!kelpo.empty() && !bare.empty() && display) {
         std::fprintf(stderr, "== start-up, %d run(s) each\n", startupRuns);
@@ -229,7 +229,10 @@ int main(int argc, char** argv) {
         bareGlStart = MeasureStartup({bare, "--scale", "3", "--renderer", "opengl"}, {}, startupRuns);
         kelpoGlStart =
             MeasureStartup({kelpo, "--data", BenchDataDir(), "--scale", "3", "--renderer", "opengl"}, probe, startupRuns);
-        for (const ProcessFigures* f : {&bareStart, &kelpoStart, &bareGlStart, &kelpoGlStart})
+        // The same without sound: the part of the title's memory that is the sound device, the
+        // mixer, the synthesiser and the soundfont being read on its thread.
+        kelpoMuteStart = MeasureStartup({kelpo, "--data", BenchDataDir(), "--scale", "3", "--mute"}, probe, startupRuns);
+        for (const ProcessFigures* f : {&bareStart, &kelpoStart, &bareGlStart, &kelpoGlStart, &kelpoMuteStart})
             if (!f->ok) std::fprintf(stderr, "  %s\n", f->error.c_str());
     }
 
@@ -354,6 +357,9 @@ int main(int argc, char** argv) {
     process("kelpo peak memory (RSS) at the first title picture, renderer as chosen (software)", kelpoStart, bareStart,
             true);
     process("kelpo peak memory (RSS) at the first title picture, --renderer opengl", kelpoGlStart, bareGlStart, true);
+    process("kelpo peak memory (RSS) at the first title picture, software, --mute (no sound device, synthesiser or "
+            "soundfont)",
+            kelpoMuteStart, bareStart, true);
     // Music against the same run with --mute: what the music costs in memory.
     auto base = [](const std::string& path) { return path.substr(path.find_last_of('/') + 1); };
     auto playRow = [&](long kb, const std::string& font) {
