@@ -29,6 +29,7 @@
 #include "game_settings.h"
 #include "save_directory.h"
 #include "settings_file.h"
+#include "view_handlers.h"
 #include "shell/game_state.h"
 #include "shell/input.h"
 #include "shell/scene.h"
@@ -416,18 +417,9 @@ int RunGame(int argc, char** argv) {
     plat::SetBackend(&backend);
     ConstructView();
 
-    plat::ViewHandlers handlers;
+    plat::ViewHandlers handlers = GameViewHandlers();
     gRecordPath = line.options.recordPath;
-    handlers.paint = PaintView;
     handlers.timer = CountedTick;
-    handlers.keyDown = OnKeyDown;
-    handlers.keyUp = OnKeyUp;
-    handlers.command = OnCommand;
-    handlers.mouseMove = OnMouseMove;
-    handlers.leftButton = OnLeftButton;
-    handlers.rightButton = OnRightButton;
-    handlers.activate = ActivateView;
-    handlers.pausesOnFocusLoss = [] { return G.CurrentScene == ShopPlay; };
     handlers.quit = Quit;
     backend.Run(handlers);
 }

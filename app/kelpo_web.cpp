@@ -17,9 +17,8 @@
 #include "platform/web/web_backend.h"
 #include "save_directory.h"
 #include "shell/game_state.h"
-#include "shell/input.h"
-#include "shell/scene.h"
 #include "shell/view.h"
+#include "view_handlers.h"
 
 namespace {
 
@@ -56,17 +55,6 @@ int main() {
     plat::SetBackend(&gBackend);
     ConstructView();
 
-    plat::ViewHandlers handlers;
-    handlers.paint = PaintView;
-    handlers.timer = OnTick;
-    handlers.keyDown = OnKeyDown;
-    handlers.keyUp = OnKeyUp;
-    handlers.command = OnCommand;
-    handlers.mouseMove = OnMouseMove;
-    handlers.leftButton = OnLeftButton;
-    handlers.rightButton = OnRightButton;
-    handlers.activate = ActivateView;
-    handlers.pausesOnFocusLoss = [] { return G.CurrentScene == ShopPlay; };
-    gBackend.Run(handlers);
+    gBackend.Run(GameViewHandlers());
     return 0;
 }
