@@ -301,6 +301,19 @@ constexpr int Return = 13, Escape = 27, Space = 32, Left = 37, Up = 38, Right = 
 // Accelerator commands (Esc and the Ctrl keys never arrive as key-downs).
 namespace cmd {
 constexpr int Escape = 32771, CtrlC = 32772, CtrlN = 32782, CtrlG = 32783, CtrlM = 32776, CtrlP = 32775;
+
+// The accelerator command of Ctrl + the key with virtual-key code `key` ('C', 'N', 'G', 'M',
+// 'P'), or 0 for a key with none. The backends turn such a key-down into this command.
+constexpr int CtrlCommand(int key) {
+    switch (key) {
+    case 'C': return CtrlC;
+    case 'N': return CtrlN;
+    case 'G': return CtrlG;
+    case 'M': return CtrlM;
+    case 'P': return CtrlP;
+    default: return 0;
+    }
 }
+}  // namespace cmd
 
 }  // namespace plat

@@ -73,18 +73,6 @@ int VirtualKey(const SDL_Keysym& key) {
     return 0;
 }
 
-// The accelerator command of Ctrl + the key with virtual-key code `vk`, or 0.
-int CtrlCommand(int vk) {
-    switch (vk) {
-    case 'C': return plat::cmd::CtrlC;
-    case 'N': return plat::cmd::CtrlN;
-    case 'G': return plat::cmd::CtrlG;
-    case 'M': return plat::cmd::CtrlM;
-    case 'P': return plat::cmd::CtrlP;
-    default: return 0;
-    }
-}
-
 plat::LocalTimeValue ReadLocalClock() {
     const std::time_t now = std::time(nullptr);
     std::tm tm{};
@@ -444,7 +432,7 @@ void SdlBackend::DeliverGameKey(const SDL_Keysym& key, bool down) {
         return;
     }
     if (ctrl && !alt) {
-        if (const int id = CtrlCommand(vk)) {
+        if (const int id = plat::cmd::CtrlCommand(vk)) {
             DeliverCommand(id);
             return;
         }

@@ -35,18 +35,6 @@ namespace {
 
 constexpr int kF1 = 112, kF5 = 116, kF6 = 117, kF8 = 119, kF9 = 120, kF11 = 122, kF12 = 123;
 
-// The accelerator command of Ctrl + the key with virtual-key code `vk`, or 0 (as on the desktop).
-int CtrlCommand(int vk) {
-    switch (vk) {
-    case 'C': return plat::cmd::CtrlC;
-    case 'N': return plat::cmd::CtrlN;
-    case 'G': return plat::cmd::CtrlG;
-    case 'M': return plat::cmd::CtrlM;
-    case 'P': return plat::cmd::CtrlP;
-    default: return 0;
-    }
-}
-
 bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_ino == b.st_ino && a.st_size == b.st_size && a.st_mtime == b.st_mtime;
 }
@@ -141,7 +129,7 @@ void WebBackend::Key(bool down, int vk, bool ctrl, bool alt, bool repeat) {
         return;
     }
     if (down && ctrl && !alt) {
-        if (const int id = CtrlCommand(vk)) {
+        if (const int id = plat::cmd::CtrlCommand(vk)) {
             DeliverCommand(id);
             return;
         }
