@@ -6,8 +6,11 @@
 // the surfaces and the text drawing, so both draw the same pixels.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,12 +23,46 @@ namespace plat {
 // A number never given out before: a new content id of a surface (see Surface::contentId).
 uint64_t NewContentId();
 
+// The allocator of a surface's pixels. A new surface is black, and its pixels come from calloc
+// without being written one by one: the large ones are fresh pages from the system, which take
+// no memory until something is drawn on them. The two play sheets are made when the game starts
+// but first drawn on at the first day's start, so the title does without their 9 MiB.
+// An element added without a value keeps what the memory holds, which is zero only in memory
+// fresh from calloc: resize() that grows a store within a capacity it once had would bring old
+// pixels back, so a surface's store is never resized, only made anew.
+template <class T>
+struct ZeroPageAllocator {
+    using value_type = T;
+    ZeroPageAllocator() = default;
+    template <class U>
+    ZeroPageAllocator(const ZeroPageAllocator<U>&) noexcept {}
+    T* allocate(size_t n) {
+        if (n == 0) n = 1;
+        void* p = std::calloc(n, sizeof(T));
+        if (!p) throw std::bad_alloc();
+        return static_cast<T*>(p);
+    }
+    void deallocate(T* p, size_t) noexcept { std::free(p); }
+    // An element made without a value keeps calloc's zero; one made with a value takes it.
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(static_cast<Args&&>(args)...);
+    }
+    friend bool operator==(const ZeroPageAllocator&, const ZeroPageAllocator&) { return true; }
+};
+
+using PixelStore = std::vector<uint32_t, ZeroPageAllocator<uint32_t>>;
+
 // A 32-bit pixel surface, XRGB8888: 0x00RRGGBB, black is 0x000000 and white 0xFFFFFF. The top
 // byte is always zero, so OR and AND of two pixels give another valid pixel.
 struct Surface {
     int width = 0;
     int height = 0;
-    std::vector<uint32_t> pixels;
+    PixelStore pixels;
     // Names what the pixels hold: every drawing function below gives the surface it writes a new
     // id, and so must any code that writes `pixels` by hand (MarkWritten). A copy of a surface
     // holds the same pixels and keeps the id. Play skips a redraw whose sources still carry the
@@ -34,7 +71,9 @@ struct Surface {
     void MarkWritten() { contentId = NewContentId(); }
 
     Surface() = default;
-    Surface(int w, int h, uint32_t fill = 0) : width(w), height(h), pixels(size_t(w) * size_t(h), fill) {}
+    Surface(int w, int h, uint32_t fill = 0) : width(w), height(h), pixels(size_t(w) * size_t(h)) {
+        if (fill != 0) std::fill(pixels.begin(), pixels.end(), fill);
+    }
     uint32_t* Row(int y) { return pixels.data() + size_t(y) * size_t(width); }
     const uint32_t* Row(int y) const { return pixels.data() + size_t(y) * size_t(width); }
     uint32_t At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }

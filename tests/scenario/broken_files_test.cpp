@@ -548,7 +548,7 @@ protected:
     std::unique_ptr<Simulation> sim;
     std::string damagedBytes;
     bool reached = false;
-    std::vector<uint32_t> whiteBefore, blackBefore, whiteAfter, blackAfter;
+    plat::PixelStore whiteBefore, blackBefore, whiteAfter, blackAfter;
 };
 
 TEST_P(BrokenFileTest, TheGameSaysWhatTheFileSaysAndGoesOnOrEndsAsItShould) {

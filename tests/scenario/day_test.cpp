@@ -463,7 +463,7 @@ TEST_F(DayTest, TheTallyCardShowsTheDayTheTakingsTheBonusAndTheScore) {
 // tick, so the tally cannot trust what it drew there).
 TEST_F(DayTest, WhileTheTallyCountsOnlyItsChangedLinesAreDrawnAndCopied) {
     struct Frames {
-        std::vector<std::vector<uint32_t>> background, window;
+        std::vector<plat::PixelStore> background, window;
         std::vector<std::vector<plat::Rect>> noted;
     };
     auto play = [&](bool whole) {

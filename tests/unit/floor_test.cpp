@@ -343,7 +343,7 @@ TEST_F(FloorTest, AfterAWriteBackComposeSurfaceHoldsTheWholeSpritesOfEveryRebuil
     CustomerSlot[0].state = Ordering;
     CustomerSlot[0].x = 208;
     CustomerSlot[0].y = 72;
-    const std::vector<uint32_t> startCompose = ComposeSurface.pixels;
+    const plat::PixelStore startCompose = ComposeSurface.pixels;
 
     // The cells rebuilt, in order, with a copy into ComposeSurface among them.
     const int cells[][2] = {{192, 56}, {224, 64}, {200, 80}, {192, 56}};
@@ -520,7 +520,7 @@ TEST_F(FloorTest, ARebuildIsLeftOutOnlyWhileComposeSurfaceUnderItsSpritesIsAsItW
     CustomerSlot[0].state = Ordering;
     CustomerSlot[0].x = 192;
     CustomerSlot[0].y = 64;
-    const std::vector<uint32_t> startCompose = ComposeSurface.pixels;
+    const plat::PixelStore startCompose = ComposeSurface.pixels;
     // The rebuilds, with a copy into ComposeSurface over the balloon's far end between them.
     auto play = [&](bool plain) {
         ComposeSurface.pixels = startCompose;

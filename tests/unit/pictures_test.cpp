@@ -594,7 +594,7 @@ TEST_P(SheetReloadTest, APictureLoadedAgainLeavesTheSheetAsPaintingItWholeWould)
     }
     if (GetParam().between != Between::FileRemoved) {
         // The sheet still holds Demo.bmp whole: painted again without a change, nothing moves.
-        const std::vector<uint32_t> before = WhiteSheet.pixels;
+        const plat::PixelStore before = WhiteSheet.pixels;
         LoadSheet(WhiteSheet, 0);
         EXPECT_EQ(WhiteSheet.pixels, before);
     }

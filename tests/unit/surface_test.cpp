@@ -2,6 +2,7 @@
 // (the shutters), and the OR-then-AND transparency every sprite relies on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/platform.h"
@@ -11,6 +12,7 @@ namespace {
 using plat::Blit;
 using plat::Rop;
 using plat::Surface;
+using plat::PixelStore;
 
 // Every pixel different, so a pixel that lands in the wrong place shows.
 Surface Pattern(int w, int h, uint32_t tag) {
@@ -68,13 +70,30 @@ TEST(Blit, ClipsToBothSurfacesForEveryRop) {
         }
 }
 
+// A new surface is black, or all its fill colour, whatever memory it is given: the large ones
+// come as fresh pages, smaller ones may reuse memory a freed surface had drawn on.
+TEST(Surface, ANewSurfaceHoldsOnlyItsFillWhateverItsMemoryHeldBefore) {
+    for (auto [w, h] : {std::pair{3, 5}, {64, 64}, {1024, 1152}}) {
+        for (int round = 0; round < 3; ++round) {
+            {
+                Surface used(w, h, 0xFFFFFF);
+                used.pixels[size_t(w * h / 2)] = 0x123456;
+            }
+            const Surface black(w, h);
+            EXPECT_EQ(std::count(black.pixels.begin(), black.pixels.end(), 0u), w * h) << w << "x" << h;
+            const Surface red(w, h, 0xFF0000);
+            EXPECT_EQ(std::count(red.pixels.begin(), red.pixels.end(), 0xFF0000u), w * h) << w << "x" << h;
+        }
+    }
+}
+
 TEST(Blit, NonPositiveSizesCopyNothing) {
     const Surface src(8, 8, 0xFFFFFF);
     for (auto [w, h] : {std::pair{0, 5}, {5, 0}, {-1, 5}, {5, -1}, {-4, -4}}) {
         Surface dst(8, 8, 0x000000);
         Blit(dst, 0, 0, w, h, src, 0, 0, Rop::Copy);
         Blit(dst, 0, 0, w, h, src, 0, 0, Rop::Or);
-        EXPECT_EQ(dst.pixels, std::vector<uint32_t>(64, 0)) << w << "x" << h;
+        EXPECT_EQ(dst.pixels, PixelStore(64, 0)) << w << "x" << h;
     }
 }
 
