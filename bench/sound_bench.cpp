@@ -61,7 +61,8 @@ SoundFigures MeasureSound(const std::string& dataDir, const std::string& soundfo
     SoundFigures f;
     sdl::MusicSynth synth;
     std::string why;
-    synth.Start(kRate, {{soundfont, "--soundfont"}}, [&](const std::string& line) { why = line; }, true);
+    // As the game loads it: cut down to the presets of the data directory's tunes.
+    synth.Start(kRate, {{soundfont, "--soundfont"}}, [&](const std::string& line) { why = line; }, true, dataDir);
     if (!synth.SoundfontLoaded()) {
         f.error = why;
         return f;

@@ -1,7 +1,8 @@
 // The real backend's sound, without a sound device: the tune reader against good and broken
 // files, the limiter against sounds far too loud, the mixer's effects and volumes, the music
-// synthesiser with and without a soundfont, the soundfont's choice, and the media layer over
-// SDL's dummy audio driver (a wave file removed while the game runs).
+// synthesiser with and without a soundfont, the soundfont's choice and its cut to the tunes'
+// presets, and the media layer over SDL's dummy audio driver (a wave file removed while the game
+// runs).
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -10,7 +11,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,6 +22,7 @@
 #include "platform/sdl/midi_file.h"
 #include "platform/sdl/music_synth.h"
 #include "platform/sdl/sdl_media.h"
+#include "platform/sdl/soundfont_cut.h"
 #include "test_support.h"
 
 namespace {
@@ -268,6 +272,270 @@ TEST(MusicSynthTest, ATunePlaysAndIsSilentSoonAfterItIsStopped) {
     synth.Play(2);
     EXPECT_GT(render(20), 0.01f);
     synth.Shutdown();
+}
+
+// ---- The soundfont cut down to the tunes' presets ----------------------------------------------
+
+void Le16(Bytes& b, int v) { Append(b, {v & 255, (v >> 8) & 255}); }
+void Le32(Bytes& b, uint32_t v) { Le16(b, int(v & 0xFFFF)), Le16(b, int(v >> 16)); }
+void Name20(Bytes& b, const std::string& name) {
+    for (size_t i = 0; i < 20; ++i) b.push_back(i < name.size() ? uint8_t(name[i]) : 0);
+}
+Bytes Chunk(const char* id, const Bytes& body) {
+    Bytes b(id, id + 4);
+    Le32(b, uint32_t(body.size()));
+    b.insert(b.end(), body.begin(), body.end());
+    return b;
+}
+Bytes List(const char* type, std::initializer_list<Bytes> chunks) {
+    Bytes body(type, type + 4);
+    for (const Bytes& c : chunks) body.insert(body.end(), c.begin(), c.end());
+    return Chunk("LIST", body);
+}
+
+// A small soundfont of this test's own: one looped sample of 2000 frames, four instruments
+// (the last one used by no preset) and four presets, one of them with a global zone, one
+// sharing its instrument with another and with a modulator of its own. `samplePad` leaves the sample list on an odd size,
+// followed by its pad byte or not; `breakIt` spoils one thing for the table of broken files.
+struct TinyFont {
+    bool oddSamples = false, samplePad = false;
+    std::string breakIt;
+};
+Bytes MakeTinyFont(const TinyFont& t = {}) {
+    Bytes smpl;
+    for (int i = 0; i < 2000; ++i) Le16(smpl, int(8000 * std::sin(i * 0.11) + 3000 * std::sin(i * 0.37)) & 0xFFFF);
+    for (int i = 0; i < 46; ++i) Le16(smpl, 0);
+    if (t.oddSamples) smpl.push_back(0);  // a sample list of an odd size
+    // Presets: name, program, bank, first zone.
+    struct P {
+        const char* name;
+        int program, bank, bag;
+    };
+    const P presets[] = {{"Piano", 0, 0, 0}, {"Organ", 5, 0, 1}, {"Bell", 9, 0, 3}, {"Kit", 0, 128, 4}, {"EOP", 0, 0, 5}};
+    Bytes phdr;
+    for (const P& p : presets) {
+        Name20(phdr, p.name);
+        Le16(phdr, p.program), Le16(phdr, p.bank), Le16(phdr, p.bag);
+        Le32(phdr, 0), Le32(phdr, 0), Le32(phdr, 0);
+    }
+    // Preset zones: Piano -> inst 0; Organ: a global zone (pan), then inst 1; Bell -> inst 1;
+    // Kit -> inst 2. Generators as (generator, amount).
+    const std::vector<std::vector<std::pair<int, int>>> pzones = {
+        {{41, 0}}, {{17, 0xFF38}}, {{41, 1}}, {{8, 200}, {41, t.breakIt == "instrument" ? 9 : 1}}, {{41, 2}}};
+    Bytes pbag, pgen, pmod;
+    int gens = 0, mods = 0;
+    for (size_t z = 0; z < pzones.size(); ++z) {
+        Le16(pbag, gens), Le16(pbag, mods);
+        if (z == 3) {  // a modulator on the bell's zone: the mod wheel to the volume
+            Le16(pmod, 0x0081), Le16(pmod, 48), Le16(pmod, 200), Le16(pmod, 0), Le16(pmod, 0);
+            ++mods;
+        }
+        for (auto [g, v] : pzones[z]) Le16(pgen, g), Le16(pgen, v), ++gens;
+    }
+    Le16(pbag, gens), Le16(pbag, mods);
+    Le16(pgen, 0), Le16(pgen, 0);
+    for (int i = 0; i < 5; ++i) Le16(pmod, 0);
+    // Instruments: 0 plain, 1 two zones split at key 70 (the upper an octave up), 2 quieter, 3 unused.
+    const std::vector<std::vector<std::vector<std::pair<int, int>>>> izones = {
+        {{{54, 1}, {53, 0}}},
+        {{{43, 0x4500}, {54, 1}, {53, 0}}, {{43, 0x7F46}, {51, 12}, {54, 1}, {53, 0}}},
+        {{{48, 120}, {53, 0}}},
+        {{{53, 0}}}};
+    Bytes inst, ibag, igen, imod;
+    gens = 0;
+    int bags = 0;
+    const char* names[] = {"Plain", "Split", "Quiet", "Unused"};
+    for (size_t i = 0; i < izones.size(); ++i) {
+        Name20(inst, names[i]), Le16(inst, bags);
+        for (const auto& zone : izones[i]) {
+            Le16(ibag, gens), Le16(ibag, 0), ++bags;
+            for (auto [g, v] : zone) Le16(igen, g), Le16(igen, v), ++gens;
+        }
+    }
+    Name20(inst, "EOI"), Le16(inst, bags);
+    Le16(ibag, gens), Le16(ibag, 0);
+    Le16(igen, 0), Le16(igen, 0);
+    for (int i = 0; i < 5; ++i) Le16(imod, 0);
+    Bytes shdr;
+    Name20(shdr, "Wave");
+    Le32(shdr, 0), Le32(shdr, 2000), Le32(shdr, 100), Le32(shdr, 1900), Le32(shdr, 22050);
+    shdr.push_back(60), shdr.push_back(0), Le16(shdr, 0), Le16(shdr, 1);
+    Name20(shdr, "EOS");
+    for (int i = 0; i < 26; ++i) shdr.push_back(0);
+
+    Bytes info = List("INFO", {Chunk("ifil", {2, 0, 1, 0}), Chunk("isng", Bytes{'E', 'M', 'U', '8', '0', '0', '0', 0}),
+                               Chunk("INAM", Bytes{'t', 'i', 'n', 'y', 0, 0})});
+    Bytes sdta = List("sdta", {Chunk("smpl", smpl)});
+    if (t.samplePad) sdta.push_back(0);
+    Bytes pdta = List("pdta", {Chunk("phdr", phdr), Chunk("pbag", pbag), Chunk("pmod", pmod), Chunk("pgen", pgen),
+                               Chunk("inst", inst), Chunk("ibag", ibag), Chunk("imod", imod), Chunk("igen", igen),
+                               Chunk("shdr", shdr)});
+    if (t.breakIt == "order") std::swap(info, sdta);
+    if (t.breakIt == "pbag past its list") pdta[8 + 4 + 8 + 24] = 40;  // the first preset's zone number
+    Bytes body{'s', 'f', 'b', 'k'};
+    for (const Bytes* l : {&info, &sdta, &pdta}) body.insert(body.end(), l->begin(), l->end());
+    if (t.breakIt == "cut short") body.resize(body.size() - 30);
+    Bytes file = Chunk("RIFF", body);
+    if (t.breakIt == "not a soundfont") std::memcpy(file.data() + 8, "WAVE", 4);
+    return file;
+}
+
+std::string AsText(const Bytes& b) { return std::string(b.begin(), b.end()); }
+
+// A tune of notes on `program` of channel 1 with the mod wheel half up, with `drums` a drum
+// note on channel 10 too.
+Bytes TuneOn(int program, bool drums) {
+    Bytes b = Header(0, 1, 480);
+    Bytes events = {0x00, 0xC0, uint8_t(program), 0x00, 0xB0, 1, 64, 0x00, 0x90, 60, 100, 0x00, 0x90, 76, 90};
+    if (drums) Append(events, {0x00, 0x99, 36, 110});
+    Append(events, {0x83, 0x60, 0x80, 60, 0, 0x00, 0x80, 76, 0, 0x00, 0xFF, 0x2F, 0x00});
+    Track(b, events);
+    return b;
+}
+
+std::shared_ptr<const sdl::MidiTune> Parsed(const Bytes& b) {
+    return std::make_shared<const sdl::MidiTune>(std::move(*sdl::ParseMidiFile(b)));
+}
+
+// Plays `tune` from its start and returns `buffers` buffers of what the synthesiser gives.
+std::vector<float> Rendered(sdl::MusicSynth& synth, std::shared_ptr<const sdl::MidiTune> tune, uint64_t serial,
+                            int buffers = 120) {
+    synth.Open(std::move(tune));
+    synth.WaitUntilPrepared();
+    synth.Play(serial);
+    std::vector<float> all, out(2 * 512);
+    for (int i = 0; i < buffers; ++i) {
+        std::fill(out.begin(), out.end(), 0.0f);
+        synth.Render(out.data(), 512, 1.0f);
+        all.insert(all.end(), out.begin(), out.end());
+    }
+    synth.Stop();
+    // The fade after the stop, so that the next tune is prepared without waiting for it.
+    for (int i = 0; i < 8; ++i) synth.Render(out.data(), 512, 1.0f);
+    return all;
+}
+
+TEST(SoundfontCutTest, KeepsWhatTheTunesSoundOnAndWhatWouldStandInForIt) {
+    testing_support::TempDir dir;
+    for (TinyFont layout : {TinyFont{}, TinyFont{true, false, ""}, TinyFont{true, true, ""}}) {
+        const Bytes font = MakeTinyFont(layout);
+        testing_support::WriteFile(dir / "tiny.sf2", AsText(font));
+        std::string why;
+        const std::optional<sdl::SoundfontCut> cut = sdl::CutSoundfont(dir / "tiny.sf2", {{0, 9}, {128, 0}}, &why);
+        ASSERT_TRUE(cut) << why;
+        // The bell and the kit sound; the piano stands in for any melodic preset missing.
+        EXPECT_EQ(cut->kept, (std::vector<sdl::MidiPreset>{{0, 0}, {0, 9}, {128, 0}}));
+        EXPECT_EQ(cut->presetsInFile, 4);
+        std::FILE* f = std::fopen((dir / "tiny.sf2").c_str(), "rb");
+        ASSERT_TRUE(f);
+        Bytes image(size_t(cut->Size()));
+        ASSERT_TRUE(cut->Read(f, 0, image.data(), cut->Size()));
+        EXPECT_FALSE(cut->Read(f, 1, image.data(), cut->Size())) << "nothing past the end";
+        std::fclose(f);
+        // Everything up to the preset part is the file's own, the RIFF size aside.
+        const size_t presetsAt = size_t(cut->Size()) - cut->presetPart.size();
+        ASSERT_LT(presetsAt, font.size());
+        EXPECT_TRUE(std::equal(image.begin() + 8, image.begin() + long(presetsAt), font.begin() + 8));
+        EXPECT_EQ(uint32_t(image[4] | image[5] << 8 | image[6] << 16 | image[7] << 24), image.size() - 8);
+        EXPECT_LT(image.size(), font.size());
+        const std::string text = AsText(image);
+        EXPECT_EQ(text.find("Organ"), std::string::npos);
+        EXPECT_EQ(text.find("Unused"), std::string::npos);
+        for (const char* name : {"Piano", "Bell", "Kit", "Plain", "Split", "Quiet", "Wave"})
+            EXPECT_NE(text.find(name), std::string::npos) << name;
+    }
+}
+
+TEST(SoundfontCutTest, AFileItCannotCutIsLeftWhole) {
+    testing_support::TempDir dir;
+    struct Case {
+        std::string breakIt;
+        std::vector<sdl::MidiPreset> sounding;
+        std::string why;
+    };
+    const Case cases[] = {
+        {"not a soundfont", {{0, 9}}, "not a soundfont"},
+        {"order", {{0, 9}}, "its lists are not information, samples, presets"},
+        {"cut short", {{0, 9}}, "a list runs past the end"},
+        {"instrument", {{0, 9}}, "a preset zone points outside its lists"},
+        {"pbag past its list", {{0, 0}}, "a preset's zones lie outside the list"},
+        {"", {{0, 9}, {0, 77}}, "a tune's preset is not in it"},
+        {"", {{3, 9}}, "a tune's preset is not in it"},
+    };
+    for (const Case& c : cases) {
+        testing_support::WriteFile(dir / "font.sf2", AsText(MakeTinyFont({false, false, c.breakIt})));
+        std::string why;
+        EXPECT_FALSE(sdl::CutSoundfont(dir / "font.sf2", c.sounding, &why)) << c.breakIt;
+        EXPECT_EQ(why, c.why) << c.breakIt;
+    }
+    EXPECT_FALSE(sdl::CutSoundfont(dir / "missing.sf2", {{0, 9}}));
+}
+
+TEST(SoundfontCutTest, OnlyPlainTuneFilesOfTheDirectoryAreRead) {
+    testing_support::TempDir dir;
+    testing_support::WriteFile(dir / "One.mid", AsText(TuneOn(9, true)));
+    testing_support::WriteFile(dir / "TWO.MID", AsText(TuneOn(5, false)));
+    testing_support::WriteFile(dir / "notes.mid", "not a tune");
+    testing_support::WriteFile(dir / "Other.wav", AsText(TuneOn(40, false)));
+    ASSERT_EQ(::mkfifo((dir / "pipe.mid").c_str(), 0600), 0);  // would wait forever if opened
+    EXPECT_EQ(sdl::PresetsOfTunesIn(dir.path()), (std::vector<sdl::MidiPreset>{{0, 9}, {128, 0}, {0, 5}}));
+    EXPECT_TRUE(sdl::PresetsOfTunesIn(dir / "missing").empty());
+}
+
+// Every sample the synthesiser gives from the cut is the one it gives from the whole file; and
+// a tune opened later on a preset the cut left out has the whole file loaded, and still sounds
+// the same.
+void ExpectTheCutSoundsAsTheWhole(const std::string& font, const std::string& tunes, const Bytes& first,
+                                  const Bytes& later) {
+    sdl::MusicSynth whole, cut;
+    whole.Start(44100, {{font, "test"}}, nullptr, true);
+    cut.Start(44100, {{font, "test"}}, nullptr, true, tunes);
+    ASSERT_TRUE(whole.SoundfontLoaded() && cut.SoundfontLoaded());
+    EXPECT_FALSE(whole.LoadedCut());
+    EXPECT_TRUE(cut.LoadedCut());
+    const std::vector<float> heard = Rendered(whole, Parsed(first), 1);
+    EXPECT_GT(Peak(heard), 0.01f);
+    EXPECT_TRUE(Rendered(cut, Parsed(first), 1) == heard) << "the cut sounds otherwise";
+    const std::vector<float> heardLater = Rendered(whole, Parsed(later), 2);
+    EXPECT_TRUE(Rendered(cut, Parsed(later), 2) == heardLater) << "the whole file loaded later sounds otherwise";
+    EXPECT_FALSE(cut.LoadedCut());
+    EXPECT_TRUE(cut.SoundfontLoaded());
+    EXPECT_TRUE(Rendered(cut, Parsed(first), 3) == Rendered(whole, Parsed(first), 3));
+}
+
+TEST(SoundfontCutTest, TheCutSoundsAsTheWholeFile) {
+    testing_support::TempDir dir;
+    testing_support::WriteFile(dir / "tiny.sf2", AsText(MakeTinyFont()));
+    testing_support::WriteFile(dir / "Tune.mid", AsText(TuneOn(9, true)));
+    ExpectTheCutSoundsAsTheWhole(dir / "tiny.sf2", dir.path(), TuneOn(9, true), TuneOn(5, false));
+}
+
+TEST(SoundfontCutTest, TheInstalledSoundfontCutSoundsAsTheWholeFile) {
+    const std::string font = InstalledSoundfont();
+    if (font.empty()) GTEST_SKIP() << "no General MIDI soundfont installed";
+    testing_support::TempDir dir;
+    testing_support::WriteFile(dir / "Tune.mid", AsText(TuneOn(24, true)));
+    ExpectTheCutSoundsAsTheWhole(font, dir.path(), TuneOn(24, true), TuneOn(73, false));
+}
+
+// The game's own tunes, each in turn as the game would open them, sound from the cut of the
+// installed soundfont as from the whole of it, and none of them needs the whole file.
+TEST(SoundfontCutTest, TheGamesTunesSoundAsFromTheWholeSoundfont) {
+    const std::string font = InstalledSoundfont();
+    if (font.empty()) GTEST_SKIP() << "no General MIDI soundfont installed";
+    sdl::MusicSynth whole, cut;
+    whole.Start(44100, {{font, "test"}}, nullptr, true);
+    cut.Start(44100, {{font, "test"}}, nullptr, true, KELPO_DATA_DIR);
+    ASSERT_TRUE(cut.LoadedCut());
+    for (int n = 1; n <= 8; ++n) {
+        Bytes bytes;
+        ASSERT_TRUE(sdl::ReadTuneFile(std::string(KELPO_DATA_DIR) + "/Kelpo" + std::to_string(n) + ".mid", bytes)) << n;
+        const auto tune = Parsed(bytes);
+        const std::vector<float> heard = Rendered(whole, tune, uint64_t(n), 260);
+        EXPECT_GT(Peak(heard), 0.01f) << "Kelpo" << n;
+        EXPECT_TRUE(Rendered(cut, tune, uint64_t(n), 260) == heard) << "Kelpo" << n << ".mid sounds otherwise";
+        EXPECT_TRUE(cut.LoadedCut()) << "Kelpo" << n;
+    }
 }
 
 // The media layer over SDL's dummy audio driver: a wave decoded once is kept, but a file that

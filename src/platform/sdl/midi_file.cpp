@@ -2,6 +2,7 @@
 #include "platform/sdl/midi_file.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace sdl {
 namespace {
@@ -144,6 +145,21 @@ void FindPresets(MidiTune& tune) {
 }
 
 }  // namespace
+
+bool ReadTuneFile(const std::string& path, std::vector<uint8_t>& bytes) {
+    constexpr long kLargest = 64L << 20;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    bool ok = std::fseek(f, 0, SEEK_END) == 0;
+    const long size = ok ? std::ftell(f) : -1;
+    ok = ok && size >= 0 && size <= kLargest && std::fseek(f, 0, SEEK_SET) == 0;
+    if (ok) {
+        bytes.resize(size_t(size));
+        ok = std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    }
+    std::fclose(f);
+    return ok;
+}
 
 std::optional<MidiTune> ParseMidiFile(const std::vector<uint8_t>& bytes, std::string* error) {
     Reader r{bytes, 0, bytes.size()};

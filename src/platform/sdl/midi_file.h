@@ -42,6 +42,9 @@ struct MidiTune {
     std::vector<MidiPreset> presets;
 };
 
+// A tune file's bytes in one read; false when it cannot be read or is larger than a tune can be.
+bool ReadTuneFile(const std::string& path, std::vector<uint8_t>& bytes);
+
 // Reads a whole file's bytes. Returns nothing for bytes that are not a playable Standard MIDI
 // File, with the reason in `error` when it is given.
 std::optional<MidiTune> ParseMidiFile(const std::vector<uint8_t>& bytes, std::string* error = nullptr);

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <optional>
 
 namespace sdl {
 namespace {
@@ -59,6 +61,71 @@ bool LooksLikeSoundfont(const std::string& path) {
     return read && std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "sfbk", 4) == 0;
 }
 
+// The cut soundfonts the synthesiser may open, by the name it is given for each. FluidSynth opens
+// a soundfont again whenever it reads the samples of a preset, so a cut stays here for as long as
+// it may be loaded.
+constexpr char kCutPrefix[] = "kelpo-cut:";
+std::mutex gCutsMutex;
+std::map<std::string, std::shared_ptr<const SoundfontCut>> gCuts;
+uint64_t gCutsMade = 0;
+
+std::string RegisterCut(std::shared_ptr<const SoundfontCut> cut) {
+    std::lock_guard<std::mutex> lock(gCutsMutex);
+    std::string name = kCutPrefix + std::to_string(++gCutsMade) + ":" + cut->path;
+    gCuts[name] = std::move(cut);
+    return name;
+}
+
+void ForgetCut(const std::string& name) {
+    std::lock_guard<std::mutex> lock(gCutsMutex);
+    gCuts.erase(name);
+}
+
+// FluidSynth's file calls for the cut soundfonts: a name that is no cut's is not this loader's,
+// and the synthesiser's own loader reads that file as it always does.
+struct OpenCut {
+    std::shared_ptr<const SoundfontCut> cut;
+    std::FILE* file = nullptr;
+    int64_t position = 0;
+};
+
+void* OpenCutFile(const char* name) {
+    std::shared_ptr<const SoundfontCut> cut;
+    {
+        std::lock_guard<std::mutex> lock(gCutsMutex);
+        auto found = gCuts.find(name ? name : "");
+        if (found == gCuts.end()) return nullptr;
+        cut = found->second;
+    }
+    std::FILE* f = std::fopen(cut->path.c_str(), "rb");
+    if (!f) return nullptr;
+    return new OpenCut{std::move(cut), f, 0};
+}
+
+int ReadCutFile(void* buf, fluid_long_long_t count, void* handle) {
+    auto* h = static_cast<OpenCut*>(handle);
+    if (!h->cut->Read(h->file, h->position, buf, count)) return FLUID_FAILED;
+    h->position += count;
+    return FLUID_OK;
+}
+
+int SeekCutFile(void* handle, fluid_long_long_t offset, int origin) {
+    auto* h = static_cast<OpenCut*>(handle);
+    const int64_t base = origin == SEEK_SET ? 0 : origin == SEEK_CUR ? h->position : h->cut->Size();
+    if (offset < -base || base + offset > h->cut->Size()) return FLUID_FAILED;
+    h->position = base + offset;
+    return FLUID_OK;
+}
+
+fluid_long_long_t TellCutFile(void* handle) { return static_cast<OpenCut*>(handle)->position; }
+
+int CloseCutFile(void* handle) {
+    auto* h = static_cast<OpenCut*>(handle);
+    std::fclose(h->file);
+    delete h;
+    return FLUID_OK;
+}
+
 }  // namespace
 
 std::vector<SoundfontChoice> SoundfontCandidates(const std::string& option, const char* kelpoEnv, const char* sdlEnv) {
@@ -83,8 +150,10 @@ std::vector<SoundfontChoice> SoundfontCandidates(const std::string& option, cons
 MusicSynth::~MusicSynth() { Shutdown(); }
 
 void MusicSynth::Start(double sampleRate, std::vector<SoundfontChoice> candidates,
-                       std::function<void(const std::string&)> onNoSoundfont, bool wait) {
+                       std::function<void(const std::string&)> onNoSoundfont, bool wait, std::string tuneDirectory) {
     rate_ = sampleRate;
+    tuneDirectory_ = std::move(tuneDirectory);
+    onNoSoundfont_ = onNoSoundfont;
     fluid_set_log_function(FLUID_PANIC, KeepError, nullptr);
     fluid_set_log_function(FLUID_ERR, KeepError, nullptr);
     fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
@@ -106,6 +175,11 @@ void MusicSynth::Start(double sampleRate, std::vector<SoundfontChoice> candidate
         delete_fluid_settings(settings_);
         settings_ = nullptr;
         return;
+    }
+    // Tried before the synthesiser's own loaders, for the cut soundfonts only.
+    if (fluid_sfloader_t* cuts = new_fluid_defsfloader(settings_)) {
+        fluid_sfloader_set_callbacks(cuts, OpenCutFile, ReadCutFile, SeekCutFile, TellCutFile, CloseCutFile);
+        fluid_synth_add_sfloader(synth_, cuts);
     }
     block_.assign(2 * kBlock, 0.0f);
     spareHeld_.assign(kAllChannels, MidiPreset{});
@@ -131,6 +205,10 @@ void MusicSynth::Shutdown() {
     if (settings_) delete_fluid_settings(settings_);
     synth_ = nullptr;
     settings_ = nullptr;
+    if (!cutName_.empty()) ForgetCut(cutName_);
+    cutName_.clear();
+    cut_.reset();
+    loadedCut_.store(false);
 }
 
 int MusicSynth::ActiveVoices() const { return synth_ ? fluid_synth_get_active_voice_count(synth_) : 0; }
@@ -150,7 +228,7 @@ void MusicSynth::LoaderMain(std::vector<SoundfontChoice> candidates,
             TakeLastError();
             // The channels keep no presets of their own: each tune selects its own, so only
             // the samples the tunes use are ever read from the soundfont.
-            const int id = fluid_synth_sfload(synth_, c.path.c_str(), 0);
+            const int id = LoadSoundfont(c.path);
             if (id != FLUID_FAILED) {
                 soundfontId_ = id;
                 soundfontPath_ = c.path;
@@ -191,12 +269,61 @@ void MusicSynth::LoaderMain(std::vector<SoundfontChoice> candidates,
     }
 }
 
+// On the loader thread: the soundfont at `path` cut down to the presets of the tunes in the tune
+// directory when that can be done, else whole. FluidSynth's id of it, or FLUID_FAILED.
+int MusicSynth::LoadSoundfont(const std::string& path) {
+    if (!tuneDirectory_.empty()) {
+        const std::vector<MidiPreset> sounding = PresetsOfTunesIn(tuneDirectory_);
+        std::optional<SoundfontCut> cut = sounding.empty() ? std::nullopt : CutSoundfont(path, sounding);
+        if (cut) {
+            auto kept = std::make_shared<const SoundfontCut>(std::move(*cut));
+            const std::string name = RegisterCut(kept);
+            const int id = fluid_synth_sfload(synth_, name.c_str(), 0);
+            if (id != FLUID_FAILED) {
+                cut_ = std::move(kept);
+                cutName_ = name;
+                loadedCut_.store(true);
+                return id;
+            }
+            ForgetCut(name);  // not loadable cut: the whole file decides, as without a cut
+        }
+    }
+    TakeLastError();
+    return fluid_synth_sfload(synth_, path.c_str(), 0);
+}
+
+// On the loader thread, for a tune that sounds on a preset the cut left out: the whole soundfont
+// in place of the cut. Every channel lets go of its preset first, so nothing still plays from the
+// cut when it goes.
+void MusicSynth::LoadWholeSoundfont() {
+    for (int ch = 0; ch < kAllChannels; ++ch) fluid_synth_unset_program(synth_, ch);
+    std::fill(spareUsed_.begin(), spareUsed_.end(), false);
+    fluid_synth_sfunload(synth_, soundfontId_, 0);
+    malloc_trim(0);
+    loadedCut_.store(false);
+    cut_.reset();
+    TakeLastError();
+    const int id = fluid_synth_sfload(synth_, soundfontPath_.c_str(), 0);
+    if (id != FLUID_FAILED) {
+        soundfontId_ = id;
+        return;
+    }
+    loaded_.store(false);
+    if (onNoSoundfont_)
+        onNoSoundfont_("the soundfont " + soundfontPath_ + " cannot be read again (" + TakeLastError() +
+                       "), so the tunes are silent from now on and only the effects play");
+}
+
 // On the loader thread, while the audio thread makes no call into the synthesiser but to render.
 void MusicSynth::Prepare(const MidiTune& tune) {
     // The tune before has been stopped; let its fade end so no note is cut off audibly.
     for (int i = 0; i < 100 && !quiet_.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     fluid_synth_all_sounds_off(synth_, -1);
     for (int ch = 0; ch < kTuneChannels; ++ch) fluid_synth_unset_program(synth_, ch);
+    if (cut_ && !std::all_of(tune.presets.begin(), tune.presets.end(), [&](const MidiPreset& p) { return cut_->Holds(p); })) {
+        LoadWholeSoundfont();
+        if (!loaded_.load()) return;
+    }
 
     // The presets the last tune held and this one does not are let go first, so that the
     // samples of two tunes are never held at once; those both use stay where they are and are

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "platform/sdl/midi_file.h"
+#include "platform/sdl/soundfont_cut.h"
 
 typedef struct _fluid_hashtable_t fluid_settings_t;
 typedef struct _fluid_synth_t fluid_synth_t;
@@ -60,8 +61,12 @@ public:
     // of `candidates` that will load. When none does, `onNoSoundfont` is called once (from the
     // loader thread) with a line for the player, and the tunes stay silent. With `wait`, Start
     // returns only when the soundfont is loaded (for offline rendering and the benchmarks).
+    // With `tuneDirectory`, the directory the tunes will be opened from, only the presets its
+    // tunes sound on are loaded from the soundfont (soundfont_cut.h); a tune opened later that
+    // needs another one has the whole soundfont loaded in their place before it plays.
     void Start(double sampleRate, std::vector<SoundfontChoice> candidates,
-               std::function<void(const std::string&)> onNoSoundfont, bool wait = false);
+               std::function<void(const std::string&)> onNoSoundfont, bool wait = false,
+               std::string tuneDirectory = "");
     // Stops the loader and frees the synthesiser. The audio thread must no longer call in.
     void Shutdown();
 
@@ -84,9 +89,13 @@ public:
     void WaitUntilPrepared();
     // The voices sounding now (for the benchmarks).
     int ActiveVoices() const;
+    // Whether the soundfont was loaded cut down to the tunes' presets, and is still.
+    bool LoadedCut() const { return loadedCut_.load(); }
 
 private:
     void LoaderMain(std::vector<SoundfontChoice> candidates, std::function<void(const std::string&)> onNoSoundfont);
+    int LoadSoundfont(const std::string& path);
+    void LoadWholeSoundfont();
     void Prepare(const MidiTune& tune);
     bool PreparedForCurrentTune() const { return prepared_.load() >= requested_.load(); }
     void Dispatch(const MidiEvent& e);
@@ -97,6 +106,12 @@ private:
     int soundfontId_ = -1;
     double rate_ = 44100;
     std::string soundfontPath_;  // written by the loader before loaded_ is set
+    std::string tuneDirectory_;
+    std::function<void(const std::string&)> onNoSoundfont_;
+    // Loader thread only: the cut the soundfont was loaded from, while it is.
+    std::shared_ptr<const SoundfontCut> cut_;
+    std::string cutName_;
+    std::atomic<bool> loadedCut_{false};
 
     std::thread loader_;
     std::mutex jobsMutex_;

@@ -31,22 +31,6 @@ bool StatFile(const std::string& path, struct stat& st) {
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// A whole file in one read; false when it cannot be read (or is larger than a tune can be).
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
-    constexpr long kLargest = 64L << 20;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    bool ok = std::fseek(f, 0, SEEK_END) == 0;
-    const long size = ok ? std::ftell(f) : -1;
-    ok = ok && size >= 0 && size <= kLargest && std::fseek(f, 0, SEEK_SET) == 0;
-    if (ok) {
-        bytes.resize(size_t(size));
-        ok = std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    }
-    std::fclose(f);
-    return ok;
-}
-
 void AudioCallback(void* userdata, Uint8* stream, int len) {
     static_cast<Mixer*>(userdata)->Render(reinterpret_cast<int16_t*>(stream), len / int(2 * sizeof(int16_t)));
 }
@@ -97,9 +81,10 @@ void SdlMedia::Start(bool mute, const AudioSettings& settings) {
             mixer_->EnableProbe();
         }
     }
+    // The game opens its tunes from its data directory, which is the working directory.
     music_->Start(double(rate_), SoundfontCandidates(settings.soundfont, std::getenv("KELPO_SOUNDFONT"),
                                                      std::getenv("SDL_SOUNDFONTS")),
-                  [](const std::string& line) { std::fprintf(stderr, "kelpo: %s\n", line.c_str()); });
+                  [](const std::string& line) { std::fprintf(stderr, "kelpo: %s\n", line.c_str()); }, false, ".");
     audible_ = true;
     SDL_PauseAudioDevice(audioDevice_, 0);
 }
@@ -230,7 +215,7 @@ int SdlMedia::Open(const MediaCommandParts& p) {
             // Read and parsed here, at once: the synthesiser loads what the tune needs on a
             // thread of its own, so the open holds the game up for no more than this.
             std::vector<uint8_t> bytes;
-            if (!ReadWholeFile(path, bytes)) return media::BadFile;
+            if (!ReadTuneFile(path, bytes)) return media::BadFile;
             std::optional<MidiTune> tune = ParseMidiFile(bytes);
             if (!tune) return media::BadFile;
             d.tune = std::make_shared<const MidiTune>(std::move(*tune));
