@@ -170,17 +170,6 @@ void MusicSynth::Start(double sampleRate, std::vector<SoundfontChoice> candidate
     fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
     // Pinning the samples in memory needs a privilege players do not have, and only warns.
     fluid_settings_setint(settings_, "synth.lock-memory", 0);
-    synth_ = new_fluid_synth(settings_);
-    if (!synth_) {
-        delete_fluid_settings(settings_);
-        settings_ = nullptr;
-        return;
-    }
-    // Tried before the synthesiser's own loaders, for the cut soundfonts only.
-    if (fluid_sfloader_t* cuts = new_fluid_defsfloader(settings_)) {
-        fluid_sfloader_set_callbacks(cuts, OpenCutFile, ReadCutFile, SeekCutFile, TellCutFile, CloseCutFile);
-        fluid_synth_add_sfloader(synth_, cuts);
-    }
     block_.assign(2 * kBlock, 0.0f);
     spareHeld_.assign(kAllChannels, MidiPreset{});
     spareUsed_.assign(kAllChannels, false);
@@ -211,12 +200,30 @@ void MusicSynth::Shutdown() {
     loadedCut_.store(false);
 }
 
-int MusicSynth::ActiveVoices() const { return synth_ ? fluid_synth_get_active_voice_count(synth_) : 0; }
+int MusicSynth::ActiveVoices() const {
+    return loaderDone_.load() && synth_ ? fluid_synth_get_active_voice_count(synth_) : 0;
+}
 
 std::string MusicSynth::SoundfontPath() const { return loaded_.load() ? soundfontPath_ : std::string(); }
 
 void MusicSynth::LoaderMain(std::vector<SoundfontChoice> candidates,
                             std::function<void(const std::string&)> onNoSoundfont) {
+    // The synthesiser is made here, not on the thread that starts the sound, which is the game's
+    // own at start-up: it takes a few milliseconds the title's first picture need not wait for.
+    // Nothing else touches synth_ until loaderDone_ is set.
+    synth_ = new_fluid_synth(settings_);
+    if (synth_) {
+        // Tried before the synthesiser's own loaders, for the cut soundfonts only.
+        if (fluid_sfloader_t* cuts = new_fluid_defsfloader(settings_)) {
+            fluid_sfloader_set_callbacks(cuts, OpenCutFile, ReadCutFile, SeekCutFile, TellCutFile, CloseCutFile);
+            fluid_synth_add_sfloader(synth_, cuts);
+        }
+    } else {
+        candidates.clear();
+        if (onNoSoundfont)
+            onNoSoundfont("the synthesiser for the tunes could not be made, so they are silent and only the effects play");
+        onNoSoundfont = nullptr;
+    }
     std::string tried;
     for (const SoundfontChoice& c : candidates) {
         std::string why;
@@ -363,7 +370,7 @@ void MusicSynth::WaitUntilPrepared() {
 // ---- Audio thread ------------------------------------------------------------------------------
 
 void MusicSynth::Open(std::shared_ptr<const MidiTune> tune) {
-    if (!synth_) return;
+    if (!settings_) return;
     Close();
     tune_ = std::move(tune);
     {
@@ -423,7 +430,7 @@ void MusicSynth::Dispatch(const MidiEvent& e) {
 }
 
 void MusicSynth::Render(float* out, int frames, float gain) {
-    if (!synth_ || !loaderDone_.load()) return;
+    if (!loaderDone_.load()) return;  // before it, synth_ is the loader's
     const bool ready = PreparedForCurrentTune();
     const bool sounding = loaded_.load();
     if (playing_ && !started_ && ready) {
