@@ -91,6 +91,16 @@ void SdlMedia::Start(bool mute, const AudioSettings& settings) {
 
 void SdlMedia::Shutdown() {
     CloseAll();
+    if (converter_.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(conversionsMutex_);
+            converterQuits_ = true;
+        }
+        conversionsReady_.notify_all();
+        converter_.join();
+        conversions_.clear();
+        converterQuits_ = false;
+    }
     if (audible_) {
         SDL_CloseAudioDevice(audioDevice_);  // the callback has run for the last time
         FlushProbe();
@@ -166,8 +176,12 @@ std::string SdlMedia::FindFile(const std::string& path) {
 }
 
 // The decoded wave of a file: kept from the last open while the file is the same one (same
-// inode, size and modification time), decoded again when it has been replaced.
-std::shared_ptr<const Wave> SdlMedia::LoadWave(const std::string& path) {
+// inode, size and modification time), decoded again when it has been replaced. The file is read
+// and checked here, at the open; its conversion to the mixer's rate (a resampling of about a
+// millisecond an effect) is left to the converter thread, because the game opens all its effects
+// in its first paint, before its window is made. A play waits for it (Play). Null when the file
+// is no sound SDL can read or convert.
+const SdlMedia::CachedWave* SdlMedia::LoadWave(const std::string& path) {
     struct stat st {};
     if (!StatFile(path, st)) return nullptr;
     auto cached = waves_.find(path);
@@ -175,30 +189,59 @@ std::shared_ptr<const Wave> SdlMedia::LoadWave(const std::string& path) {
         const CachedWave& c = cached->second;
         if (c.device == st.st_dev && c.inode == st.st_ino && c.size == st.st_size &&
             c.modified.tv_sec == st.st_mtim.tv_sec && c.modified.tv_nsec == st.st_mtim.tv_nsec)
-            return c.wave;
+            return &c;
     }
     SDL_AudioSpec wav{};
     Uint8* data = nullptr;
     Uint32 length = 0;
     if (!SDL_LoadWAV(path.c_str(), &wav, &data, &length)) return nullptr;
-    SDL_AudioCVT cvt{};
-    auto wave = std::make_shared<Wave>();
-    if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_F32SYS, 1, rate_) < 0) {
+    auto cvt = std::make_shared<SDL_AudioCVT>();
+    if (SDL_BuildAudioCVT(cvt.get(), wav.format, wav.channels, wav.freq, AUDIO_F32SYS, 1, rate_) < 0) {
         SDL_FreeWAV(data);
         return nullptr;
     }
-    std::vector<Uint8> buffer(size_t(length) * size_t(cvt.len_mult));
-    std::copy(data, data + length, buffer.begin());
+    auto buffer = std::make_shared<std::vector<Uint8>>(size_t(length) * size_t(cvt->len_mult));
+    std::copy(data, data + length, buffer->begin());
     SDL_FreeWAV(data);
-    cvt.buf = buffer.data();
-    cvt.len = int(length);
-    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return nullptr;
-    const int bytes = cvt.needed ? cvt.len_cvt : int(length);
-    wave->samples.resize(size_t(bytes) / sizeof(float));
-    std::copy(buffer.data(), buffer.data() + wave->samples.size() * sizeof(float),
-              reinterpret_cast<Uint8*>(wave->samples.data()));
-    waves_[path] = CachedWave{st.st_dev, st.st_ino, st.st_size, st.st_mtim, wave};
-    return wave;
+    auto wave = std::make_shared<Wave>();
+    // A conversion that fails (it only can for want of memory) leaves the effect silent.
+    std::shared_future<void> converted = Convert([cvt, buffer, wave, length] {
+        cvt->buf = buffer->data();
+        cvt->len = int(length);
+        if (cvt->needed && SDL_ConvertAudio(cvt.get()) != 0) return;
+        const int bytes = cvt->needed ? cvt->len_cvt : int(length);
+        wave->samples.resize(size_t(bytes) / sizeof(float));
+        std::copy(buffer->data(), buffer->data() + wave->samples.size() * sizeof(float),
+                  reinterpret_cast<Uint8*>(wave->samples.data()));
+    });
+    return &(waves_[path] = CachedWave{st.st_dev, st.st_ino, st.st_size, st.st_mtim, wave, converted});
+}
+
+// Queues `job` for the converter thread, which is started with the first.
+std::shared_future<void> SdlMedia::Convert(std::function<void()> job) {
+    std::packaged_task<void()> task(std::move(job));
+    std::shared_future<void> done = task.get_future().share();
+    {
+        std::lock_guard<std::mutex> lock(conversionsMutex_);
+        conversions_.push_back(std::move(task));
+    }
+    conversionsReady_.notify_one();
+    if (!converter_.joinable()) {
+        converter_ = std::thread([this] {
+            for (;;) {
+                std::packaged_task<void()> next;
+                {
+                    std::unique_lock<std::mutex> lock(conversionsMutex_);
+                    conversionsReady_.wait(lock, [&] { return converterQuits_ || !conversions_.empty(); });
+                    if (converterQuits_) return;  // what is left is never played
+                    next = std::move(conversions_.front());
+                    conversions_.pop_front();
+                }
+                next();
+            }
+        });
+    }
+    return done;
 }
 
 int SdlMedia::Open(const MediaCommandParts& p) {
@@ -222,8 +265,10 @@ int SdlMedia::Open(const MediaCommandParts& p) {
             mixer_->OpenTune(d.tune);
             tuneOwner_ = p.alias;
         } else {
-            d.wave = LoadWave(path);
-            if (!d.wave) return media::BadFile;
+            const CachedWave* loaded = LoadWave(path);
+            if (!loaded) return media::BadFile;
+            d.wave = loaded->wave;
+            d.converted = loaded->converted;
             d.voice = FreeVoice();
             if (d.voice < 0) return media::DeviceError;
         }
@@ -256,6 +301,7 @@ int SdlMedia::Play(const std::string& alias, Device& d, bool wait) {
     if (!audible_) return media::Ok;
     const uint64_t serial = ++serial_;
     if (d.wave) {
+        d.converted.wait();  // at once but for an effect played the moment it was first opened
         if (probe_) WriteProbe("command " + std::to_string(MonotonicNs()) + " " + std::to_string(serial) + " " + alias);
         mixer_->StartEffect(d.voice, d.wave, serial);
         if (wait) {

@@ -18,13 +18,19 @@
 
 #include <sys/types.h>
 
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <deque>
+#include <functional>
+#include <future>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "platform/media_command.h"
 #include "platform/sdl/audio_mix.h"
@@ -42,6 +48,7 @@ struct AudioSettings {
 class SdlMedia {
 public:
     SdlMedia() = default;
+    ~SdlMedia() { Shutdown(); }
     SdlMedia(const SdlMedia&) = delete;
     SdlMedia& operator=(const SdlMedia&) = delete;
 
@@ -53,7 +60,8 @@ public:
     // "play ... wait" returns only when the sound has ended; the caller stands still meanwhile.
     int Command(std::string_view command);
 
-    // Closes every device, then the audio device itself. Called once, at the end of the process.
+    // Closes every device, then the audio device itself. Called at the end of the process (and
+    // by the destructor; a second call does nothing).
     void Shutdown();
 
     // The volumes, 0 to 100, applied from the next audio buffer on.
@@ -69,6 +77,7 @@ private:
         bool sequencer = false;
         int voice = -1;                            // waveaudio: the mixer voice of this alias
         std::shared_ptr<const Wave> wave;          // waveaudio, when there is sound
+        std::shared_future<void> converted;        // ready once `wave` holds its samples
         std::shared_ptr<const MidiTune> tune;      // sequencer, when there is sound
     };
     // A decoded wave and the file it came from, to tell whether the file is still that one.
@@ -78,6 +87,7 @@ private:
         off_t size = 0;
         timespec modified{};
         std::shared_ptr<const Wave> wave;
+        std::shared_future<void> converted;
     };
 
     int Open(const plat::MediaCommandParts& p);
@@ -86,7 +96,8 @@ private:
     void Close(const std::string& alias, Device& d);
     void CloseAll();
     std::string FindFile(const std::string& path);
-    std::shared_ptr<const Wave> LoadWave(const std::string& path);
+    const CachedWave* LoadWave(const std::string& path);
+    std::shared_future<void> Convert(std::function<void()> job);
     int FreeVoice() const;
     void WriteProbe(const std::string& line);
     void FlushProbe();
@@ -105,6 +116,13 @@ private:
     int musicVolume_ = 100;
     int effectsVolume_ = 100;
     std::FILE* probe_ = nullptr;  // KELPO_AUDIO_PROBE: the time-stamps of the stream
+    // The effects' conversion to the mixer's rate and format, one after another on a thread of
+    // its own (see LoadWave).
+    std::thread converter_;
+    std::mutex conversionsMutex_;
+    std::condition_variable conversionsReady_;
+    std::deque<std::packaged_task<void()>> conversions_;
+    bool converterQuits_ = false;
 };
 
 }  // namespace sdl
