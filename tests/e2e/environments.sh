@@ -292,6 +292,31 @@ sleep 0.5
 stop
 note "no opener: a box and standard error say where the help page is"
 
+# A picture missing at the start: its message comes from the game's first paint, which runs
+# before the window is made; the box still stands over the game's window, and after OK the game
+# goes on and ends cleanly.
+cp -r "$DATA" "$WORK/no-demo"
+rm -f "$WORK/no-demo/Demo.bmp" "$WORK/no-demo/en/Demo.bmp"
+start no-title-picture "$WORK/no-demo" SDL_AUDIODRIVER=dummy LC_ALL=ja_JP.UTF-8
+box=
+for _ in $(seq 1 25); do
+    for w in $(timeout 2 xdotool search --onlyvisible '.*' 2>/dev/null); do
+        [ "$w" = "$WID" ] && continue
+        case $BEFORE in *" $w "*) continue ;; esac
+        box=$w
+    done
+    [ -n "$box" ] && break
+    sleep 0.2
+done
+[ -n "$box" ] || { cat "$ERR" >&2; fail "$CASE: no message box beside the game's window"; }
+grep -qF 'Kelpo: FileOpenError[DEMO.BMP]' "$ERR" || { cat "$ERR" >&2; fail "$CASE: the missing picture was not said"; }
+timeout 5 xdotool windowfocus --sync "$box" >/dev/null 2>&1
+timeout 5 xdotool key --window "$box" Return >/dev/null 2>&1
+sleep 0.5
+kill -0 "$KELPO_PID" 2>/dev/null || { cat "$ERR" >&2; fail "$CASE: the game ended after the message"; }
+stop
+note "a missing title picture: its box over the game's window, the game went on"
+
 # F12 writes the frame into the pictures folder and says where.
 start screenshot "$WORK/data" SDL_AUDIODRIVER=dummy XDG_PICTURES_DIR="$WORK/pictures"
 send key Escape  # the title menu

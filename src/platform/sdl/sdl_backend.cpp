@@ -28,9 +28,9 @@ constexpr int kH = plat::kClientHeight;
 // chosen.
 constexpr int kFrameAllowance = 64;
 
-// Without an expose from the window system (some drivers send none) the first paint comes this
-// long after the window was shown.
-constexpr Uint64 kFirstPaintFallbackMs = 500;
+// Without an expose from the window system (some drivers send none) the window is taken as on
+// the screen this long after it was shown.
+constexpr Uint64 kExposeFallbackMs = 500;
 constexpr Uint64 kIndicatorMs = 1000;  // how long a volume change is shown
 
 // The platform's virtual-key code of a key, or 0 for keys the game never hears of.
@@ -129,12 +129,36 @@ bool SdlBackend::Open(const Options& options, std::string& error) {
             return false;
         }
     }
+    // SDL's events first: from here on the desktop's request to end (SIGTERM, SIGINT) waits in
+    // the queue as the close button does, for the game's own orderly end, however early it comes.
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    scaleAsked_ = options.scale;
+    rendererAsked_ = options.renderer;
+    fullscreenAsked_ = options.fullscreen;
+    // The sound comes before the window: the game's first paint opens the effects.
+    media_.Start(options.mute, options.audio);
+    keys_ = options.keys;
+    musicVolume_ = std::clamp(options.audio.musicVolume, 0, 100);
+    effectsVolume_ = std::clamp(options.audio.effectsVolume, 0, 100);
+    controllerMappings_ = options.controllerMappings;
+    settingChanged_ = options.settingChanged;
+    const char* probe = SDL_getenv("KELPO_STARTUP_PROBE");
+    startupProbe_ = probe && *probe;
+    return true;
+}
+
+// Called once, by Run after the first paint (or by a message box wanted before then): SDL's
+// video, the window (hidden), its renderer.
+bool SdlBackend::OpenWindow(std::string& error) {
     // Nearest-neighbour scaling keeps every game pixel a sharp square.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     // A click that brings the window to the front is also a click in the game, as on the
     // platform the game was made for.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
@@ -145,43 +169,31 @@ bool SdlBackend::Open(const Options& options, std::string& error) {
     if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
         !(asked && std::strstr(asked, driver))) {
         error = "cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY lead nowhere)";
-        SDL_Quit();
         return false;
     }
-    scale_ = options.scale > 0 ? std::min(options.scale, kMaxScale) : DefaultScale();
+    scale_ = scaleAsked_ > 0 ? std::min(scaleAsked_, kMaxScale) : DefaultScale();
     // The player may drag the window's edges: the picture then fills it by the largest whole
     // scale that fits, with bars around (presenter.h), and that scale is kept (WindowResized).
     window_ = SDL_CreateWindow("Kelpo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kW * scale_, kH * scale_,
                                SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (!window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
-        SDL_Quit();
         return false;
     }
     SDL_SetWindowMinimumSize(window_, kW, kH);
-    if (!presenter_.Open(window_, options.renderer, error)) {
+    if (!presenter_.Open(window_, rendererAsked_, error)) {
         error = "cannot open a window: " + error;
-        SDL_Quit();
         return false;
     }
     // A renderer asked for by name that could not be made is said once; the game goes on with
     // the one it got.
-    if (!options.renderer.empty() && SDL_strcasecmp(options.renderer.c_str(), presenter_.name().c_str()) != 0)
-        std::fprintf(stderr, "kelpo: cannot draw with the renderer %s; drawing with %s\n", options.renderer.c_str(),
+    if (!rendererAsked_.empty() && SDL_strcasecmp(rendererAsked_.c_str(), presenter_.name().c_str()) != 0)
+        std::fprintf(stderr, "kelpo: cannot draw with the renderer %s; drawing with %s\n", rendererAsked_.c_str(),
                      presenter_.name().c_str());
-    waitCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
-    arrowCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     // The game reads keys, never text: no input method window.
     SDL_StopTextInput();
-    media_.Start(options.mute, options.audio);
-    keys_ = options.keys;
-    musicVolume_ = std::clamp(options.audio.musicVolume, 0, 100);
-    effectsVolume_ = std::clamp(options.audio.effectsVolume, 0, 100);
-    controllerMappings_ = options.controllerMappings;
-    settingChanged_ = options.settingChanged;
-    if (options.fullscreen) ToggleFullscreen();
-    const char* probe = SDL_getenv("KELPO_STARTUP_PROBE");
-    startupProbe_ = probe && *probe;
+    if (fullscreenAsked_) ToggleFullscreen();
+    if (waitWanted_) SetWaitCursor(true);
     if (const char* log = SDL_getenv("KELPO_PRESENT_LOG"); log && *log) {
         presentLog_ = std::fopen(log, "w");
         if (presentLog_) std::fprintf(presentLog_, "# renderer %s (%s)\n", presenter_.name().c_str(), presenter_.why().c_str());
@@ -189,10 +201,27 @@ bool SdlBackend::Open(const Options& options, std::string& error) {
     return true;
 }
 
+// The window made and shown, once; a window that cannot be made ends the program.
+void SdlBackend::OpenAndShowWindow() {
+    if (window_) return;
+    std::string error;
+    if (!OpenWindow(error)) {
+        std::fprintf(stderr, "kelpo: %s\n", error.c_str());
+        ExitProcess(1);
+    }
+    SDL_ShowWindow(window_);
+    shownAt_ = SDL_GetTicks64();
+}
+
 void SdlBackend::Run(const plat::ViewHandlers& handlers) {
     handlers_ = handlers;
-    SDL_ShowWindow(window_);
-    const Uint64 shownAt = SDL_GetTicks64();
+    // The view's first paint comes before the window is made. It draws only into the game's own
+    // window surface, loads the title's pictures and the effects, and arms the game's timer; so
+    // the timer's first period runs while SDL opens the display, which takes about as long,
+    // and the title's first picture is ready when the window is first exposed instead of one
+    // period later. Nothing is shown, and no tick is run, before that expose.
+    DeliverFirstPaint();
+    OpenAndShowWindow();
     // Controllers come after the window is up: looking for them must not hold up the title.
     // SDL reads its own mapping database and SDL_GAMECONTROLLERCONFIG; the player's file is
     // read on top. Controllers already plugged in arrive as SDL_CONTROLLERDEVICEADDED.
@@ -206,13 +235,14 @@ void SdlBackend::Run(const plat::ViewHandlers& handlers) {
         std::fprintf(stderr, "kelpo: no game controllers: %s\n", SDL_GetError());
         scriptedPads_.reset();  // nothing to plug them into
     }
+    RunPadScript();  // the test pads' steps of tick 0
     for (;;) {
         ReapHelpViewers();
-        if (wholeFrame_ || plat::ChangedOnWindow().Any()) Present();
+        if (exposed_ && (wholeFrame_ || plat::ChangedOnWindow().Any())) Present();
         const Uint64 now = SDL_GetTicks64();
         Uint64 wait = 1000;  // nothing due: wake now and then to reap help viewers
-        if (!firstPaintDone_) {
-            wait = now >= shownAt + kFirstPaintFallbackMs ? 0 : shownAt + kFirstPaintFallbackMs - now;
+        if (!exposed_) {
+            wait = now >= shownAt_ + kExposeFallbackMs ? 0 : shownAt_ + kExposeFallbackMs - now;
         } else if (timer_.armed) {
             wait = timer_.due > now ? std::min<Uint64>(timer_.due - now, 1000) : 0;
         }
@@ -224,8 +254,12 @@ void SdlBackend::Run(const plat::ViewHandlers& handlers) {
             presenter_.SetOverlay(nullptr, 0, 0);
             wholeFrame_ = true;
         }
-        if (!firstPaintDone_ && SDL_GetTicks64() >= shownAt + kFirstPaintFallbackMs) DeliverFirstPaint();
-        if (firstPaintDone_ && timer_.armed && SDL_GetTicks64() >= timer_.due) DeliverTick();
+        // A window system that never says the window is exposed: it is taken as shown.
+        if (!exposed_ && SDL_GetTicks64() >= shownAt_ + kExposeFallbackMs) {
+            exposed_ = true;
+            wholeFrame_ = true;
+        }
+        if (exposed_ && timer_.armed && SDL_GetTicks64() >= timer_.due) DeliverTick();
     }
 }
 
@@ -242,11 +276,9 @@ void SdlBackend::BeforeDelivery() {
 }
 
 void SdlBackend::DeliverFirstPaint() {
-    firstPaintDone_ = true;
     BeforeDelivery();
     if (handlers_.paint) handlers_.paint();
     wholeFrame_ = true;
-    RunPadScript();
 }
 
 // Every later expose is a paint of the view, which also reseeds the game's random numbers: the
@@ -301,7 +333,7 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
     case SDL_CONTROLLERAXISMOTION: HandleController(event); return;
     case SDL_MOUSEMOTION: {
         int x = 0, y = 0;
-        if (!firstPaintDone_ || !ToClient(event.motion.x, event.motion.y, x, y)) {
+        if (!ToClient(event.motion.x, event.motion.y, x, y)) {
             lastMouseX_ = lastMouseY_ = -1;
             return;
         }
@@ -317,7 +349,7 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
     }
     case SDL_MOUSEBUTTONDOWN: {
         int x = 0, y = 0;
-        if (!firstPaintDone_ || !ToClient(event.button.x, event.button.y, x, y)) return;
+        if (!ToClient(event.button.x, event.button.y, x, y)) return;
         if (event.button.button == SDL_BUTTON_LEFT) {
             BeforeDelivery();
             recorder_.LeftClick(ticks_, x, y);
@@ -336,9 +368,14 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
 void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
     case SDL_WINDOWEVENT_EXPOSED:
-        // The first expose after the window is shown is the view's first paint.
-        if (firstPaintDone_) DeliverPaint();
-        else DeliverFirstPaint();
+        // The first expose shows what the first paint (and any tick since) drew; every later
+        // one is a paint of the view.
+        if (exposed_) {
+            DeliverPaint();
+        } else {
+            exposed_ = true;
+            wholeFrame_ = true;
+        }
         return;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         if (handlers_.activate) handlers_.activate(true);
@@ -347,7 +384,7 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
         if (handlers_.activate) handlers_.activate(false);
         // The player went to another window: in play, the pause menu opens exactly as Esc opens
         // it (and is recorded as Esc), so no customer walks out unserved meanwhile.
-        if (autoPause_ && firstPaintDone_ && handlers_.pausesOnFocusLoss && handlers_.pausesOnFocusLoss())
+        if (autoPause_ && handlers_.pausesOnFocusLoss && handlers_.pausesOnFocusLoss())
             DeliverCommand(plat::cmd::Escape);
         return;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -373,7 +410,6 @@ void SdlBackend::HandleKeyDown(const SDL_KeyboardEvent& event) {
         }
         return;
     }
-    if (!firstPaintDone_) return;
     // F5 and F6 turn the music down and up, F7 and F8 the effects, F9 turns all sound off and on
     // again: applied at once and shown for a second over the picture; the volumes are kept in
     // the settings file.
@@ -403,7 +439,6 @@ void SdlBackend::HandleKeyDown(const SDL_KeyboardEvent& event) {
 
 void SdlBackend::HandleKeyUp(const SDL_KeyboardEvent& event) {
     if (swallowed_.erase(event.keysym.scancode)) return;
-    if (!firstPaintDone_) return;
     SDL_Keysym bound = event.keysym;
     bound.sym = keys_.Translate(event.keysym.sym);
     if (bound.sym == SDLK_UNKNOWN) return;
@@ -414,7 +449,6 @@ void SdlBackend::HandleKeyUp(const SDL_KeyboardEvent& event) {
 // bindings) or from a controller: Esc and the Ctrl keys as commands, the rest as key-downs and
 // key-ups with their virtual-key codes.
 void SdlBackend::DeliverGameKey(const SDL_Keysym& key, bool down) {
-    if (!firstPaintDone_) return;
     const bool alt = (key.mod & KMOD_ALT) != 0;
     const bool ctrl = (key.mod & KMOD_CTRL) != 0;
     // The accelerator table: these keys arrive as commands and never as key-downs. Like the
@@ -586,6 +620,9 @@ void SdlBackend::KillTimer(int id) {
 void SdlBackend::ShowMessage(std::string_view cp932Text) {
     const std::string text = plat::Cp932ToUtf8(cp932Text);
     std::fprintf(stderr, "Kelpo: %s\n", text.c_str());
+    // A message of the first paint (a picture or a sound that would not load) stands over the
+    // game's window, as every later one does: the window is made for it.
+    OpenAndShowWindow();
     // Let the player see what the game has drawn so far behind the box.
     if (wholeFrame_ || plat::ChangedOnWindow().Any()) Present();
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Kelpo", text.c_str(), window_) != 0)
@@ -593,6 +630,11 @@ void SdlBackend::ShowMessage(std::string_view cp932Text) {
 }
 
 void SdlBackend::SetWaitCursor(bool on) {
+    waitWanted_ = on;
+    if (!window_) return;  // OpenWindow sets it
+    if (!on && !waitCursor_) return;  // never busy yet: the pointer is the arrow already
+    if (!waitCursor_) waitCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
+    if (!arrowCursor_) arrowCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     SDL_Cursor* cursor = on ? waitCursor_ : arrowCursor_;
     if (cursor) SDL_SetCursor(cursor);
 }

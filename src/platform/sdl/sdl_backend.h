@@ -56,11 +56,13 @@ struct Options {
 
 class SdlBackend : public plat::Backend {
 public:
-    // Opens the recording, the window (hidden until Run) and the audio device. On failure
-    // returns false with a message for the user in `error` ("cannot open a window: ...").
+    // Opens the recording and the audio device, and keeps what the window is to be; the window
+    // itself is made by Run. On failure returns false with a message for the user in `error`.
     bool Open(const Options& options, std::string& error);
 
-    // Shows the window, delivers the first paint, then runs the loop for good.
+    // Delivers the first paint, opens and shows the window, then runs the loop for good. A
+    // window that cannot be opened is said ("kelpo: cannot open a window: ...") and ends the
+    // program with status 1.
     [[noreturn]] void Run(const plat::ViewHandlers& handlers);
 
     void SetTimer(int id, int periodMs) override;
@@ -94,6 +96,8 @@ private:
     void RunPadScript();
     void DeliverGameKey(const SDL_Keysym& key, bool down);
     bool ToClient(int windowX, int windowY, int& x, int& y) const;
+    bool OpenWindow(std::string& error);
+    void OpenAndShowWindow();
     void DeliverFirstPaint();
     void DeliverPaint();
     void DeliverTick();
@@ -110,14 +114,20 @@ private:
     plat::ViewHandlers handlers_{};
     SDL_Window* window_ = nullptr;
     Presenter presenter_;
-    SDL_Cursor* waitCursor_ = nullptr;
+    SDL_Cursor* waitCursor_ = nullptr;   // made when first needed: reading the cursor theme takes a while
     SDL_Cursor* arrowCursor_ = nullptr;
+    bool waitWanted_ = false;            // the game's busy cursor, also while there is no window yet
+    // What the window is to be, from Open's options, for Run to make it.
+    int scaleAsked_ = 0;
+    std::string rendererAsked_;
+    bool fullscreenAsked_ = false;
     SdlMedia media_;
     Recorder recorder_;
 
     TickTimer timer_;
     int ticks_ = 0;                 // ticks delivered so far: the T of recorded events
-    bool firstPaintDone_ = false;
+    bool exposed_ = false;          // the window has been on the screen: presents and ticks may go
+    uint64_t shownAt_ = 0;          // when the window was shown (SDL's milliseconds)
     bool wholeFrame_ = false;       // the window system lost the picture, or it moved: present all of it
     bool fullscreen_ = false;
     bool autoPause_ = true;
