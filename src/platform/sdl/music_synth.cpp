@@ -1,6 +1,7 @@
 // The tunes through FluidSynth (see music_synth.h).
 #include "platform/sdl/music_synth.h"
 
+#include <dlfcn.h>
 #include <fluidsynth.h>
 #include <malloc.h>
 #include <sys/stat.h>
@@ -12,8 +13,40 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <type_traits>
 
 namespace sdl {
+
+// FluidSynth's functions, found in the library when the first loader thread opens it (the
+// library is not linked, see CMakeLists.txt). Nothing calls them before: the game's thread
+// makes no call into FluidSynth at all, and the audio thread only once a loader is done.
+struct FluidCalls {
+    decltype(&::delete_fluid_settings) delete_fluid_settings = nullptr;
+    decltype(&::delete_fluid_synth) delete_fluid_synth = nullptr;
+    decltype(&::fluid_set_log_function) fluid_set_log_function = nullptr;
+    decltype(&::fluid_settings_setint) fluid_settings_setint = nullptr;
+    decltype(&::fluid_settings_setnum) fluid_settings_setnum = nullptr;
+    decltype(&::fluid_sfloader_set_callbacks) fluid_sfloader_set_callbacks = nullptr;
+    decltype(&::fluid_synth_add_sfloader) fluid_synth_add_sfloader = nullptr;
+    decltype(&::fluid_synth_all_notes_off) fluid_synth_all_notes_off = nullptr;
+    decltype(&::fluid_synth_all_sounds_off) fluid_synth_all_sounds_off = nullptr;
+    decltype(&::fluid_synth_cc) fluid_synth_cc = nullptr;
+    decltype(&::fluid_synth_channel_pressure) fluid_synth_channel_pressure = nullptr;
+    decltype(&::fluid_synth_get_active_voice_count) fluid_synth_get_active_voice_count = nullptr;
+    decltype(&::fluid_synth_key_pressure) fluid_synth_key_pressure = nullptr;
+    decltype(&::fluid_synth_noteoff) fluid_synth_noteoff = nullptr;
+    decltype(&::fluid_synth_noteon) fluid_synth_noteon = nullptr;
+    decltype(&::fluid_synth_pitch_bend) fluid_synth_pitch_bend = nullptr;
+    decltype(&::fluid_synth_program_change) fluid_synth_program_change = nullptr;
+    decltype(&::fluid_synth_program_select) fluid_synth_program_select = nullptr;
+    decltype(&::fluid_synth_sfload) fluid_synth_sfload = nullptr;
+    decltype(&::fluid_synth_sfunload) fluid_synth_sfunload = nullptr;
+    decltype(&::fluid_synth_unset_program) fluid_synth_unset_program = nullptr;
+    decltype(&::fluid_synth_write_float) fluid_synth_write_float = nullptr;
+    decltype(&::new_fluid_defsfloader) new_fluid_defsfloader = nullptr;
+    decltype(&::new_fluid_settings) new_fluid_settings = nullptr;
+    decltype(&::new_fluid_synth) new_fluid_synth = nullptr;
+};
 namespace {
 
 // The tune's channels are the sixteen of the file; the ones above hold presets for loading.
@@ -26,6 +59,55 @@ constexpr int kBlock = 64;  // frames rendered between two looks at the tune's e
 constexpr double kSynthGain = 0.726;
 constexpr double kFadeSeconds = 0.06;  // a stopped tune fades this fast instead of cutting off
 constexpr double kIdleSeconds = 4.0;   // after this long stopped, nothing is left to render
+
+// On a loader thread: the library opened and every function found, once for the process.
+// Null when it cannot be, with the reason in `why`.
+const FluidCalls* OpenFluidSynth(std::string& why) {
+    static std::string failure;
+    static const FluidCalls* opened = [] () -> const FluidCalls* {
+        void* library = dlopen(KELPO_FLUIDSYNTH_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            const char* e = dlerror();
+            failure = e ? e : "cannot open " KELPO_FLUIDSYNTH_LIBRARY;
+            return nullptr;
+        }
+        static FluidCalls calls;
+        bool all = true;
+        auto Bind = [&](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
+            if (!function && all) failure = std::string(KELPO_FLUIDSYNTH_LIBRARY " has no ") + name;
+            all = all && function;
+        };
+    Bind(calls.delete_fluid_settings, "delete_fluid_settings");
+    Bind(calls.delete_fluid_synth, "delete_fluid_synth");
+    Bind(calls.fluid_set_log_function, "fluid_set_log_function");
+    Bind(calls.fluid_settings_setint, "fluid_settings_setint");
+    Bind(calls.fluid_settings_setnum, "fluid_settings_setnum");
+    Bind(calls.fluid_sfloader_set_callbacks, "fluid_sfloader_set_callbacks");
+    Bind(calls.fluid_synth_add_sfloader, "fluid_synth_add_sfloader");
+    Bind(calls.fluid_synth_all_notes_off, "fluid_synth_all_notes_off");
+    Bind(calls.fluid_synth_all_sounds_off, "fluid_synth_all_sounds_off");
+    Bind(calls.fluid_synth_cc, "fluid_synth_cc");
+    Bind(calls.fluid_synth_channel_pressure, "fluid_synth_channel_pressure");
+    Bind(calls.fluid_synth_get_active_voice_count, "fluid_synth_get_active_voice_count");
+    Bind(calls.fluid_synth_key_pressure, "fluid_synth_key_pressure");
+    Bind(calls.fluid_synth_noteoff, "fluid_synth_noteoff");
+    Bind(calls.fluid_synth_noteon, "fluid_synth_noteon");
+    Bind(calls.fluid_synth_pitch_bend, "fluid_synth_pitch_bend");
+    Bind(calls.fluid_synth_program_change, "fluid_synth_program_change");
+    Bind(calls.fluid_synth_program_select, "fluid_synth_program_select");
+    Bind(calls.fluid_synth_sfload, "fluid_synth_sfload");
+    Bind(calls.fluid_synth_sfunload, "fluid_synth_sfunload");
+    Bind(calls.fluid_synth_unset_program, "fluid_synth_unset_program");
+    Bind(calls.fluid_synth_write_float, "fluid_synth_write_float");
+    Bind(calls.new_fluid_defsfloader, "new_fluid_defsfloader");
+    Bind(calls.new_fluid_settings, "new_fluid_settings");
+    Bind(calls.new_fluid_synth, "new_fluid_synth");
+        return all ? &calls : nullptr;
+    }();
+    why = failure;
+    return opened;
+}
 
 // FluidSynth's own messages: errors are kept for the one line the player sees when no soundfont
 // loads, the rest is dropped (the library would otherwise write to standard error itself).
@@ -154,25 +236,10 @@ void MusicSynth::Start(double sampleRate, std::vector<SoundfontChoice> candidate
     rate_ = sampleRate;
     tuneDirectory_ = std::move(tuneDirectory);
     onNoSoundfont_ = onNoSoundfont;
-    fluid_set_log_function(FLUID_PANIC, KeepError, nullptr);
-    fluid_set_log_function(FLUID_ERR, KeepError, nullptr);
-    fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
-    fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
-    fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
-    settings_ = new_fluid_settings();
-    if (!settings_) return;
-    fluid_settings_setnum(settings_, "synth.sample-rate", sampleRate);
-    fluid_settings_setnum(settings_, "synth.gain", kSynthGain);
-    fluid_settings_setint(settings_, "synth.midi-channels", kAllChannels);
-    // The busiest bars of the tunes sound about 60 voices at once; 128 leaves room for the
-    // releases and costs a megabyte less than the default.
-    fluid_settings_setint(settings_, "synth.polyphony", 128);
-    fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
-    // Pinning the samples in memory needs a privilege players do not have, and only warns.
-    fluid_settings_setint(settings_, "synth.lock-memory", 0);
     block_.assign(2 * kBlock, 0.0f);
     spareHeld_.assign(kAllChannels, MidiPreset{});
     spareUsed_.assign(kAllChannels, false);
+    loaderStarted_ = true;
     loader_ = std::thread(&MusicSynth::LoaderMain, this, std::move(candidates), std::move(onNoSoundfont));
     if (wait) {
         std::unique_lock<std::mutex> lock(preparedMutex_);
@@ -190,8 +257,9 @@ void MusicSynth::Shutdown() {
         loader_.join();
     }
     tune_.reset();
-    if (synth_) delete_fluid_synth(synth_);
-    if (settings_) delete_fluid_settings(settings_);
+    if (synth_) fluid_->delete_fluid_synth(synth_);
+    if (settings_) fluid_->delete_fluid_settings(settings_);
+    loaderStarted_ = false;
     synth_ = nullptr;
     settings_ = nullptr;
     if (!cutName_.empty()) ForgetCut(cutName_);
@@ -201,27 +269,51 @@ void MusicSynth::Shutdown() {
 }
 
 int MusicSynth::ActiveVoices() const {
-    return loaderDone_.load() && synth_ ? fluid_synth_get_active_voice_count(synth_) : 0;
+    return loaderDone_.load() && synth_ ? fluid_->fluid_synth_get_active_voice_count(synth_) : 0;
 }
 
 std::string MusicSynth::SoundfontPath() const { return loaded_.load() ? soundfontPath_ : std::string(); }
 
 void MusicSynth::LoaderMain(std::vector<SoundfontChoice> candidates,
                             std::function<void(const std::string&)> onNoSoundfont) {
-    // The synthesiser is made here, not on the thread that starts the sound, which is the game's
-    // own at start-up: it takes a few milliseconds the title's first picture need not wait for.
-    // Nothing else touches synth_ until loaderDone_ is set.
-    synth_ = new_fluid_synth(settings_);
+    // FluidSynth is opened and the synthesiser made here, not on the thread that starts the
+    // sound, which is the game's own at start-up: they take milliseconds the title's first
+    // picture need not wait for. Nothing else touches fluid_, settings_ or synth_ until
+    // loaderDone_ is set.
+    std::string unmade;
+    fluid_ = OpenFluidSynth(unmade);
+    if (fluid_) {
+        fluid_->fluid_set_log_function(FLUID_PANIC, KeepError, nullptr);
+        fluid_->fluid_set_log_function(FLUID_ERR, KeepError, nullptr);
+        fluid_->fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
+        fluid_->fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
+        fluid_->fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
+        settings_ = fluid_->new_fluid_settings();
+        unmade = "FluidSynth could not make its settings";
+    }
+    if (settings_) {
+        fluid_->fluid_settings_setnum(settings_, "synth.sample-rate", rate_);
+        fluid_->fluid_settings_setnum(settings_, "synth.gain", kSynthGain);
+        fluid_->fluid_settings_setint(settings_, "synth.midi-channels", kAllChannels);
+        // The busiest bars of the tunes sound about 60 voices at once; 128 leaves room for the
+        // releases and costs a megabyte less than the default.
+        fluid_->fluid_settings_setint(settings_, "synth.polyphony", 128);
+        fluid_->fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
+        // Pinning the samples in memory needs a privilege players do not have, and only warns.
+        fluid_->fluid_settings_setint(settings_, "synth.lock-memory", 0);
+        synth_ = fluid_->new_fluid_synth(settings_);
+        unmade = "FluidSynth could not make its synthesiser";
+    }
     if (synth_) {
         // Tried before the synthesiser's own loaders, for the cut soundfonts only.
-        if (fluid_sfloader_t* cuts = new_fluid_defsfloader(settings_)) {
-            fluid_sfloader_set_callbacks(cuts, OpenCutFile, ReadCutFile, SeekCutFile, TellCutFile, CloseCutFile);
-            fluid_synth_add_sfloader(synth_, cuts);
+        if (fluid_sfloader_t* cuts = fluid_->new_fluid_defsfloader(settings_)) {
+            fluid_->fluid_sfloader_set_callbacks(cuts, OpenCutFile, ReadCutFile, SeekCutFile, TellCutFile, CloseCutFile);
+            fluid_->fluid_synth_add_sfloader(synth_, cuts);
         }
     } else {
         candidates.clear();
         if (onNoSoundfont)
-            onNoSoundfont("the synthesiser for the tunes could not be made, so they are silent and only the effects play");
+            onNoSoundfont("no synthesiser for the tunes (" + unmade + "), so they are silent and only the effects play");
         onNoSoundfont = nullptr;
     }
     std::string tried;
@@ -285,7 +377,7 @@ int MusicSynth::LoadSoundfont(const std::string& path) {
         if (cut) {
             auto kept = std::make_shared<const SoundfontCut>(std::move(*cut));
             const std::string name = RegisterCut(kept);
-            const int id = fluid_synth_sfload(synth_, name.c_str(), 0);
+            const int id = fluid_->fluid_synth_sfload(synth_, name.c_str(), 0);
             if (id != FLUID_FAILED) {
                 cut_ = std::move(kept);
                 cutName_ = name;
@@ -296,21 +388,21 @@ int MusicSynth::LoadSoundfont(const std::string& path) {
         }
     }
     TakeLastError();
-    return fluid_synth_sfload(synth_, path.c_str(), 0);
+    return fluid_->fluid_synth_sfload(synth_, path.c_str(), 0);
 }
 
 // On the loader thread, for a tune that sounds on a preset the cut left out: the whole soundfont
 // in place of the cut. Every channel lets go of its preset first, so nothing still plays from the
 // cut when it goes.
 void MusicSynth::LoadWholeSoundfont() {
-    for (int ch = 0; ch < kAllChannels; ++ch) fluid_synth_unset_program(synth_, ch);
+    for (int ch = 0; ch < kAllChannels; ++ch) fluid_->fluid_synth_unset_program(synth_, ch);
     std::fill(spareUsed_.begin(), spareUsed_.end(), false);
-    fluid_synth_sfunload(synth_, soundfontId_, 0);
+    fluid_->fluid_synth_sfunload(synth_, soundfontId_, 0);
     malloc_trim(0);
     loadedCut_.store(false);
     cut_.reset();
     TakeLastError();
-    const int id = fluid_synth_sfload(synth_, soundfontPath_.c_str(), 0);
+    const int id = fluid_->fluid_synth_sfload(synth_, soundfontPath_.c_str(), 0);
     if (id != FLUID_FAILED) {
         soundfontId_ = id;
         return;
@@ -325,8 +417,8 @@ void MusicSynth::LoadWholeSoundfont() {
 void MusicSynth::Prepare(const MidiTune& tune) {
     // The tune before has been stopped; let its fade end so no note is cut off audibly.
     for (int i = 0; i < 100 && !quiet_.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    fluid_synth_all_sounds_off(synth_, -1);
-    for (int ch = 0; ch < kTuneChannels; ++ch) fluid_synth_unset_program(synth_, ch);
+    fluid_->fluid_synth_all_sounds_off(synth_, -1);
+    for (int ch = 0; ch < kTuneChannels; ++ch) fluid_->fluid_synth_unset_program(synth_, ch);
     if (cut_ && !std::all_of(tune.presets.begin(), tune.presets.end(), [&](const MidiPreset& p) { return cut_->Holds(p); })) {
         LoadWholeSoundfont();
         if (!loaded_.load()) return;
@@ -340,7 +432,7 @@ void MusicSynth::Prepare(const MidiTune& tune) {
     };
     for (int ch = kTuneChannels; ch < kAllChannels; ++ch) {
         if (spareUsed_[size_t(ch)] && !wanted(spareHeld_[size_t(ch)])) {
-            fluid_synth_unset_program(synth_, ch);
+            fluid_->fluid_synth_unset_program(synth_, ch);
             spareUsed_[size_t(ch)] = false;
         }
     }
@@ -356,7 +448,7 @@ void MusicSynth::Prepare(const MidiTune& tune) {
         }
         if (held) continue;
         if (free < 0) break;  // more presets than spare channels: the rest load when played
-        if (fluid_synth_program_select(synth_, free, soundfontId_, p.bank, p.program) != FLUID_OK) continue;
+        if (fluid_->fluid_synth_program_select(synth_, free, soundfontId_, p.bank, p.program) != FLUID_OK) continue;
         spareUsed_[size_t(free)] = true;
         spareHeld_[size_t(free)] = p;
     }
@@ -370,7 +462,7 @@ void MusicSynth::WaitUntilPrepared() {
 // ---- Audio thread ------------------------------------------------------------------------------
 
 void MusicSynth::Open(std::shared_ptr<const MidiTune> tune) {
-    if (!settings_) return;
+    if (!loaderStarted_) return;
     Close();
     tune_ = std::move(tune);
     {
@@ -397,8 +489,8 @@ void MusicSynth::Stop() {
     // work (a tune being prepared) no call may go to the synthesiser, and there is nothing
     // sounding to let go of then anyway.
     if (started_ && loaded_.load() && PreparedForCurrentTune()) {
-        for (int ch = 0; ch < kTuneChannels; ++ch) fluid_synth_cc(synth_, ch, 64, 0);
-        fluid_synth_all_notes_off(synth_, -1);
+        for (int ch = 0; ch < kTuneChannels; ++ch) fluid_->fluid_synth_cc(synth_, ch, 64, 0);
+        fluid_->fluid_synth_all_notes_off(synth_, -1);
     }
     muted_ = true;
     if (playing_) EndPlay();
@@ -418,13 +510,13 @@ void MusicSynth::EndPlay() {
 void MusicSynth::Dispatch(const MidiEvent& e) {
     const int ch = e.status & 0x0F;
     switch (e.status & 0xF0) {
-    case 0x80: fluid_synth_noteoff(synth_, ch, e.data1); break;
-    case 0x90: fluid_synth_noteon(synth_, ch, e.data1, e.data2); break;
-    case 0xA0: fluid_synth_key_pressure(synth_, ch, e.data1, e.data2); break;
-    case 0xB0: fluid_synth_cc(synth_, ch, e.data1, e.data2); break;
-    case 0xC0: fluid_synth_program_change(synth_, ch, e.data1); break;
-    case 0xD0: fluid_synth_channel_pressure(synth_, ch, e.data1); break;
-    case 0xE0: fluid_synth_pitch_bend(synth_, ch, e.data1 | (e.data2 << 7)); break;
+    case 0x80: fluid_->fluid_synth_noteoff(synth_, ch, e.data1); break;
+    case 0x90: fluid_->fluid_synth_noteon(synth_, ch, e.data1, e.data2); break;
+    case 0xA0: fluid_->fluid_synth_key_pressure(synth_, ch, e.data1, e.data2); break;
+    case 0xB0: fluid_->fluid_synth_cc(synth_, ch, e.data1, e.data2); break;
+    case 0xC0: fluid_->fluid_synth_program_change(synth_, ch, e.data1); break;
+    case 0xD0: fluid_->fluid_synth_channel_pressure(synth_, ch, e.data1); break;
+    case 0xE0: fluid_->fluid_synth_pitch_bend(synth_, ch, e.data1 | (e.data2 << 7)); break;
     default: break;
     }
 }
@@ -436,7 +528,7 @@ void MusicSynth::Render(float* out, int frames, float gain) {
     if (playing_ && !started_ && ready) {
         if (sounding) {
             // Every tune starts from the controllers' defaults, whatever the last one left.
-            for (int ch = 0; ch < kTuneChannels; ++ch) fluid_synth_cc(synth_, ch, 121, 0);
+            for (int ch = 0; ch < kTuneChannels; ++ch) fluid_->fluid_synth_cc(synth_, ch, 121, 0);
         }
         started_ = true;
         muted_ = false;
@@ -470,7 +562,7 @@ void MusicSynth::Render(float* out, int frames, float gain) {
     for (int done = 0; done < frames; done += kBlock) {
         const int n = std::min(kBlock, frames - done);
         advance(n);
-        fluid_synth_write_float(synth_, n, left, 0, 1, right, 0, 1);
+        fluid_->fluid_synth_write_float(synth_, n, left, 0, 1, right, 0, 1);
         float* o = out + 2 * done;
         for (int i = 0; i < n; ++i) {
             fade_ = muted_ ? std::max(0.0f, fade_ - step) : std::min(1.0f, fade_ + step);
@@ -480,7 +572,7 @@ void MusicSynth::Render(float* out, int frames, float gain) {
         if (muted_ && fade_ <= 0.0f && !quiet_.load()) {
             // Faded out: the voices that are left can go, unless the loader is at work, which
             // kills them itself. Then the loader may go on.
-            if (ready) fluid_synth_all_sounds_off(synth_, -1);
+            if (ready) fluid_->fluid_synth_all_sounds_off(synth_, -1);
             quiet_.store(true);
         }
     }

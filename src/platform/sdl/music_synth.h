@@ -50,6 +50,8 @@ struct SoundfontChoice {
 // player made is not silently replaced by another: only the default links follow one another.
 std::vector<SoundfontChoice> SoundfontCandidates(const std::string& option, const char* kelpoEnv, const char* sdlEnv);
 
+struct FluidCalls;
+
 class MusicSynth {
 public:
     MusicSynth() = default;
@@ -101,6 +103,8 @@ private:
     void Dispatch(const MidiEvent& e);
     void EndPlay();
 
+    const FluidCalls* fluid_ = nullptr;  // the library's functions (music_synth.cpp)
+    bool loaderStarted_ = false;
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
     int soundfontId_ = -1;
