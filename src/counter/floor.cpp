@@ -177,9 +177,13 @@ const CellPicture* KeptPicture(const LastDrawn& m, int x, int y, const DrawList&
     return nullptr;
 }
 
-// Keeps the window's 32 x 32 rectangle at (x, y), just drawn by `list`, as a picture of `m`.
+// Keeps the window's 32 x 32 rectangle at (x, y), just drawn by `list`, as a picture of `m`,
+// when `m` (not yet told of this drawing) last saw the same rectangle drawn: a picture is worth
+// keeping where something stays and changes its frame, not along a path (a walker, the player,
+// the cockroach), where each rectangle is drawn once and a kept picture would only cost a copy
+// into memory nothing reads again.
 void KeepPicture(LastDrawn& m, int x, int y, const DrawList& list) {
-    if (!list.complete) return;
+    if (!list.complete || !m.valid || m.x != x || m.y != y || m.w != 32 || m.h != 32) return;
     if (!m.pictures) m.pictures = std::make_unique<CellPicture[]>(2);
     CellPicture& p = m.pictures[m.older];
     m.older = 1 - m.older;
