@@ -214,7 +214,7 @@ void MaskedBlitOntoCompose(int x, int y, int w, int h, int sx, int sy) {
     if (ComposeDepth == 0) {
         if (ComposeDrawsDeferredIn(x, y, w, h)) WriteBackComposeSurface();
         const uint64_t drawnOver = ComposeSurface.contentId;
-        plat::BlitOrThenAnd(ComposeSurface, x, y, w, h, BlackSheet, WhiteSheet, sx, sy);
+        plat::BlitOrThenAnd(ComposeSurface, x, y, w, h, SheetTiles(), sx, sy);
         NoteComposeWritten(drawnOver, x, y, w, h);
         return;
     }
@@ -225,7 +225,7 @@ void MaskedBlitOntoCompose(int x, int y, int w, int h, int sx, int sy) {
         NoteComposeWritten(before, x, y, w, h);
         return;
     }
-    plat::BlitOrThenAnd(ComposeSurface, left, top, right - left, bottom - top, BlackSheet, WhiteSheet, sx + (left - x),
+    plat::BlitOrThenAnd(ComposeSurface, left, top, right - left, bottom - top, SheetTiles(), sx + (left - x),
                         sy + (top - y));
     NoteComposeWritten(before, x, y, w, h);
     auto part = [&](int px, int py, int pw, int ph) { DeferComposeDraw(px, py, pw, ph, sx + (px - x), sy + (py - y)); };
@@ -276,7 +276,7 @@ void MaskedBlit(plat::Surface& dest, int x, int y, int w, int h, int sx, int sy)
         MaskedBlitOntoCompose(x, y, w, h, sx, sy);
         return;
     }
-    plat::BlitOrThenAnd(dest, x, y, w, h, BlackSheet, WhiteSheet, sx, sy);
+    plat::BlitOrThenAnd(dest, x, y, w, h, SheetTiles(), sx, sy);
 }
 
 void RestoreFromBackground(plat::Surface& dest, int x, int y, int w, int h) {
@@ -290,7 +290,7 @@ void RestoreAndMaskedBlit(plat::Surface& dest, int x, int y, int w, int h, int s
         return;
     }
     if (&dest != &plat::Window()) {
-        plat::BlitOverOrThenAnd(dest, x, y, w, h, BackgroundSurface, BlackSheet, WhiteSheet, sx, sy);
+        plat::BlitOverOrThenAnd(dest, x, y, w, h, BackgroundSurface, SheetTiles(), sx, sy);
         return;
     }
     DrawList list;
@@ -301,7 +301,7 @@ void RestoreAndMaskedBlit(plat::Surface& dest, int x, int y, int w, int h, int s
     if (const CellPicture* p = cell ? KeptPicture(last, x, y, list) : nullptr) {
         plat::Blit(dest, x, y, w, h, p->pixels, 0, 0, plat::Rop::Copy);
     } else {
-        plat::BlitOverOrThenAnd(dest, x, y, w, h, BackgroundSurface, BlackSheet, WhiteSheet, sx, sy);
+        plat::BlitOverOrThenAnd(dest, x, y, w, h, BackgroundSurface, SheetTiles(), sx, sy);
         if (cell) KeepPicture(last, x, y, list);
     }
     Remember(last, false, x, y, w, h, list);
@@ -413,8 +413,8 @@ bool RebuildInOnePass(int x, int y, int w, int h, const DrawList& list, const Ce
     } else {
         DropComposeDrawsUnder(x, y, w, h);
         const uint64_t before = ComposeSurface.contentId;
-        if (!plat::ComposeOver(plat::Window(), ComposeSurface, x, y, w, h, BackgroundSurface, BlackSheet, WhiteSheet,
-                               parts, count))
+        if (!plat::ComposeOver(plat::Window(), ComposeSurface, x, y, w, h, BackgroundSurface, SheetTiles(), parts,
+                               count))
             return false;
         NoteComposeWritten(before, x, y, w, h);
     }

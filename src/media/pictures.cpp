@@ -18,6 +18,11 @@ plat::Surface WhiteSheet;
 plat::Surface BlackSheet;
 plat::Surface ComposeSurface;
 
+plat::SpriteTiles& SheetTiles() {
+    static plat::SpriteTiles tiles(BlackSheet, WhiteSheet);
+    return tiles;
+}
+
 PictureSlot PictureSlots[2];
 
 // Entries 2k and 2k + 1 form set k. 999 marks the second entry of a set that has one picture.
@@ -504,7 +509,7 @@ void DeferComposeDraw(int x, int y, int w, int h, int sx, int sy) {
         const size_t older = DeferredDraws.size() / 2;
         for (size_t i = 0; i < older; ++i) {
             const DeferredDraw& o = DeferredDraws[i];
-            plat::BlitOrThenAnd(ComposeSurface, o.x, o.y, o.w, o.h, BlackSheet, WhiteSheet, o.sx, o.sy);
+            plat::BlitOrThenAnd(ComposeSurface, o.x, o.y, o.w, o.h, SheetTiles(), o.sx, o.sy);
         }
         DeferredDraws.erase(DeferredDraws.begin(), DeferredDraws.begin() + std::ptrdiff_t(older));
         NoteComposeWritten(before, 0, 0, 0, 0);
@@ -515,7 +520,7 @@ void WriteBackComposeSurface() {
     if (DeferredDraws.empty()) return;
     const uint64_t before = ComposeSurface.contentId;
     for (const DeferredDraw& d : DeferredDraws)
-        plat::BlitOrThenAnd(ComposeSurface, d.x, d.y, d.w, d.h, BlackSheet, WhiteSheet, d.sx, d.sy);
+        plat::BlitOrThenAnd(ComposeSurface, d.x, d.y, d.w, d.h, SheetTiles(), d.sx, d.sy);
     DeferredDraws.clear();
     NoteComposeWritten(before, 0, 0, 0, 0);
 }

@@ -7,12 +7,17 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/sprite_blit.h"
 
 // Created on the first paint (CreateSurfaces), deleted by FatalShutdown.
 extern plat::Surface BackgroundSurface;  // 512 x 321
 extern plat::Surface WhiteSheet;         // 1024 x 1152
 extern plat::Surface BlackSheet;         // 1024 x 1152
 extern plat::Surface ComposeSurface;     // 512 x 288
+
+// The sprite rule's two sheets, BlackSheet ORed and WhiteSheet ANDed, kept tile by tile for the
+// sprite draws (MaskedBlit and its kin), which read them through this.
+plat::SpriteTiles& SheetTiles();
 
 // One loaded bitmap file: its bytes without the 14-byte file header, its palette, its size.
 struct PictureSlot {

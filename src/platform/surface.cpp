@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "platform/sprite_blit.h"
 
 namespace plat {
 
@@ -159,10 +160,9 @@ void ComposeRows(Surface& dst, Surface& copy, int x, int y, int w, int h, const 
     }
 }
 
-}  // namespace
-
-bool ComposeOver(Surface& dst, Surface& copy, int x, int y, int w, int h, const Surface& base,
-                 const Surface& orSource, const Surface& andSource, const SpritePart* parts, int count) {
+// Whether ComposeOver can make its one pass: see platform.h.
+bool ComposeOverFits(const Surface& dst, const Surface& copy, int x, int y, int w, int h, const Surface& base,
+                     const Surface& orSource, const Surface& andSource, const SpritePart* parts, int count) {
     auto inside = [](const Surface& s, int sx, int sy, int sw, int sh) {
         return sw > 0 && sh > 0 && sx >= 0 && sy >= 0 && sx <= s.width - sw && sy <= s.height - sh;
     };
@@ -178,10 +178,113 @@ bool ComposeOver(Surface& dst, Surface& copy, int x, int y, int w, int h, const 
         if (!inside(orSource, p.sx, p.sy, p.w, p.h) || p.x < x || p.y < y || p.x + p.w > x + w || p.y + p.h > y + h)
             return false;
     }
+    return true;
+}
+
+}  // namespace
+
+bool ComposeOver(Surface& dst, Surface& copy, int x, int y, int w, int h, const Surface& base,
+                 const Surface& orSource, const Surface& andSource, const SpritePart* parts, int count) {
+    if (!ComposeOverFits(dst, copy, x, y, w, h, base, orSource, andSource, parts, count)) return false;
     Written(dst, x, y, w, h);
     Written(copy, x, y, w, h);
     if (w == 32) ComposeRows<32>(dst, copy, x, y, w, h, base, orSource, andSource, parts, count);
     else ComposeRows<0>(dst, copy, x, y, w, h, base, orSource, andSource, parts, count);
+    return true;
+}
+
+// ---- The same draws from the sheets' tiles (sprite_blit.h) ----------------------------------
+
+namespace {
+
+// The sprite rule over the w x h rectangle at d (rows `stride` pixels apart) from (sx, sy) of the
+// sheets, piece by piece: each piece lies in one tile, whose rows are read one after the other.
+// Over: each pixel is (b's pixel | OR pixel) & AND pixel, b's rows `baseStride` apart (the
+// background under a sprite drawn again); otherwise (d's pixel | OR pixel) & AND pixel.
+template <bool Over>
+void OrThenAndRect(uint32_t* d, size_t stride, const uint32_t* b, size_t baseStride, SpriteTiles& tiles, int sx,
+                   int sy, int w, int h) {
+    constexpr int T = SpriteTiles::kTile;
+    for (int row = 0; row < h;) {
+        const int band = std::min(h - row, T - (sy + row) % T);
+        for (int col = 0; col < w;) {
+            const int run = std::min(w - col, T - (sx + col) % T);
+            const uint32_t* t = tiles.At(sx + col, sy + row);
+            uint32_t* out = d + size_t(row) * stride + size_t(col);
+            const uint32_t* in = Over ? b + size_t(row) * baseStride + size_t(col) : out;
+            for (int r = 0; r < band; ++r) {
+                uint32_t* __restrict o = out;
+                const uint32_t* __restrict p = t;
+                if constexpr (Over) {
+                    const uint32_t* __restrict q = in;
+                    if (run == T) {
+                        for (int k = 0; k < T; ++k) o[k] = (q[k] | p[k]) & p[k + T];
+                    } else {
+                        for (int k = 0; k < run; ++k) o[k] = (q[k] | p[k]) & p[k + T];
+                    }
+                    in += baseStride;
+                } else {
+                    if (run == T) {
+                        for (int k = 0; k < T; ++k) o[k] = (o[k] | p[k]) & p[k + T];
+                    } else {
+                        for (int k = 0; k < run; ++k) o[k] = (o[k] | p[k]) & p[k + T];
+                    }
+                }
+                out += stride;
+                t += 2 * T;
+            }
+            col += run;
+        }
+        row += band;
+    }
+}
+
+}  // namespace
+
+void BlitOrThenAnd(Surface& dst, int x, int y, int w, int h, SpriteTiles& tiles, int sx, int sy) {
+    const Surface& orSource = tiles.OrSource();
+    const Surface& andSource = tiles.AndSource();
+    if (&dst == &orSource || &dst == &andSource || !tiles.Ready()) {
+        BlitOrThenAnd(dst, x, y, w, h, orSource, andSource, sx, sy);
+        return;
+    }
+    if (!ClipToBoth(dst, orSource, x, y, w, h, sx, sy)) return;
+    Written(dst, x, y, w, h);
+    OrThenAndRect<false>(dst.Row(y) + x, size_t(dst.width), nullptr, 0, tiles, sx, sy, w, h);
+}
+
+void BlitOverOrThenAnd(Surface& dst, int x, int y, int w, int h, const Surface& base, SpriteTiles& tiles, int sx,
+                       int sy) {
+    const Surface& orSource = tiles.OrSource();
+    const Surface& andSource = tiles.AndSource();
+    const bool inside = w > 0 && h > 0 && x >= 0 && y >= 0 && sx >= 0 && sy >= 0 && x + w <= dst.width &&
+                        y + h <= dst.height && x + w <= base.width && y + h <= base.height &&
+                        sx + w <= orSource.width && sy + h <= orSource.height && sx + w <= andSource.width &&
+                        sy + h <= andSource.height;
+    if (!inside || &dst == &base || &dst == &orSource || &dst == &andSource || !tiles.Ready()) {
+        BlitOverOrThenAnd(dst, x, y, w, h, base, orSource, andSource, sx, sy);
+        return;
+    }
+    Written(dst, x, y, w, h);
+    OrThenAndRect<true>(dst.Row(y) + x, size_t(dst.width), base.Row(y) + x, size_t(base.width), tiles, sx, sy, w, h);
+}
+
+bool ComposeOver(Surface& dst, Surface& copy, int x, int y, int w, int h, const Surface& base, SpriteTiles& tiles,
+                 const SpritePart* parts, int count) {
+    const Surface& orSource = tiles.OrSource();
+    const Surface& andSource = tiles.AndSource();
+    if (!ComposeOverFits(dst, copy, x, y, w, h, base, orSource, andSource, parts, count)) return false;
+    if (!tiles.Ready()) return ComposeOver(dst, copy, x, y, w, h, base, orSource, andSource, parts, count);
+    Written(dst, x, y, w, h);
+    Written(copy, x, y, w, h);
+    // The base, then each part in turn over the whole rectangle of dst, which stays in the cache
+    // meanwhile: every pixel sees the same rules in the same order as row by row.
+    for (int r = y; r < y + h; ++r) std::memcpy(dst.Row(r) + x, base.Row(r) + x, size_t(w) * sizeof(uint32_t));
+    for (int i = 0; i < count; ++i) {
+        const SpritePart& p = parts[i];
+        OrThenAndRect<false>(dst.Row(p.y) + p.x, size_t(dst.width), nullptr, 0, tiles, p.sx, p.sy, p.w, p.h);
+    }
+    for (int r = y; r < y + h; ++r) std::memcpy(copy.Row(r) + x, dst.Row(r) + x, size_t(w) * sizeof(uint32_t));
     return true;
 }
 
