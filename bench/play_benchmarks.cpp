@@ -208,9 +208,11 @@ static void RecomposeCrowdedCell(benchmark::State& state) {
         }
     }
     for (auto _ : state) {
-        // The sheet counts as drawn on, so the rebuild is made, neither left out as the one the
-        // window already shows nor copied from the picture kept of it.
-        WhiteSheet.MarkWritten();
+        // The background counts as drawn on, so the rebuild is made, neither left out as the one
+        // the window already shows nor copied from the picture kept of it. The sheets stay as
+        // they are, as they do all through play: a sheet marked as drawn on would have its
+        // tiles copied again at every rebuild (SheetTiles), which play never asks for.
+        BackgroundSurface.MarkWritten();
         RecomposeCell(plat::Window(), bestX, bestY);
         benchmark::ClobberMemory();
     }
