@@ -177,13 +177,26 @@ const CellPicture* KeptPicture(const LastDrawn& m, int x, int y, const DrawList&
     return nullptr;
 }
 
+// Whether two lists draw their sprites at the same places, whatever frames they show.
+bool SamePlaces(const DrawList& a, const DrawList& b) {
+    if (a.count != b.count) return false;
+    for (int i = 0; i < a.count; ++i) {
+        const SpriteDraw& p = a.draws[i];
+        const SpriteDraw& q = b.draws[i];
+        if (p.x != q.x || p.y != q.y || p.w != q.w || p.h != q.h) return false;
+    }
+    return true;
+}
+
 // Keeps the window's 32 x 32 rectangle at (x, y), just drawn by `list`, as a picture of `m`,
-// when `m` (not yet told of this drawing) last saw the same rectangle drawn: a picture is worth
-// keeping where something stays and changes its frame, not along a path (a walker, the player,
-// the cockroach), where each rectangle is drawn once and a kept picture would only cost a copy
-// into memory nothing reads again.
+// when `m` (not yet told of this drawing) last saw the same rectangle drawn with the same
+// sprites at the same places: a picture is worth keeping where things stand and change their
+// frames, and only there does the same list come again. Where something moves (a walker, the
+// player, the cockroach) each list is drawn once, and a kept picture would only cost a copy
+// into memory that nothing reads again.
 void KeepPicture(LastDrawn& m, int x, int y, const DrawList& list) {
-    if (!list.complete || !m.valid || m.x != x || m.y != y || m.w != 32 || m.h != 32) return;
+    if (!list.complete || !m.valid || m.x != x || m.y != y || m.w != 32 || m.h != 32 || !SamePlaces(m.list, list))
+        return;
     if (!m.pictures) m.pictures = std::make_unique<CellPicture[]>(2);
     CellPicture& p = m.pictures[m.older];
     m.older = 1 - m.older;
