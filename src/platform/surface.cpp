@@ -51,7 +51,10 @@ void Blit(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, 
         const uint32_t* s = src.Row(sy + row) + sx;
         switch (rop) {
         case Rop::Copy:
-            std::memmove(d, s, size_t(w) * sizeof(uint32_t));
+            // A sprite's 32 pixels from another surface (play erases every moving sprite so):
+            // a copy of a known size, made in place instead of a call.
+            if (w == 32 && !same) std::memcpy(d, s, 32 * sizeof(uint32_t));
+            else std::memmove(d, s, size_t(w) * sizeof(uint32_t));
             break;
         case Rop::Or:
             if (backward) {
