@@ -200,6 +200,13 @@ bool ComposeOver(Surface& dst, Surface& copy, int x, int y, int w, int h, const 
 
 namespace {
 
+// w pixels from s to d, rows of two different surfaces. A cell's 32 pixels, the usual row, are a
+// copy of a known size made in place: the compiler's copy of a row of any width starts slowly.
+inline void CopyRow(uint32_t* __restrict d, const uint32_t* __restrict s, int w) {
+    if (w == SpriteTiles::kTile) std::memcpy(d, s, SpriteTiles::kTile * sizeof(uint32_t));
+    else std::memcpy(d, s, size_t(w) * sizeof(uint32_t));
+}
+
 // The sprite rule over the w x h rectangle at d (rows `stride` pixels apart) from (sx, sy) of the
 // sheets, piece by piece: each piece lies in one tile, whose rows are read one after the other.
 // Over: each pixel is (b's pixel | OR pixel) & AND pixel, b's rows `baseStride` apart (the
@@ -282,12 +289,12 @@ bool ComposeOver(Surface& dst, Surface& copy, int x, int y, int w, int h, const 
     Written(copy, x, y, w, h);
     // The base, then each part in turn over the whole rectangle of dst, which stays in the cache
     // meanwhile: every pixel sees the same rules in the same order as row by row.
-    for (int r = y; r < y + h; ++r) std::memcpy(dst.Row(r) + x, base.Row(r) + x, size_t(w) * sizeof(uint32_t));
+    for (int r = y; r < y + h; ++r) CopyRow(dst.Row(r) + x, base.Row(r) + x, w);
     for (int i = 0; i < count; ++i) {
         const SpritePart& p = parts[i];
         OrThenAndRect<false>(dst.Row(p.y) + p.x, size_t(dst.width), nullptr, 0, tiles, p.sx, p.sy, p.w, p.h);
     }
-    for (int r = y; r < y + h; ++r) std::memcpy(copy.Row(r) + x, dst.Row(r) + x, size_t(w) * sizeof(uint32_t));
+    for (int r = y; r < y + h; ++r) CopyRow(copy.Row(r) + x, dst.Row(r) + x, w);
     return true;
 }
 
