@@ -78,9 +78,11 @@ int ClipX = 0, ClipY = 0, ClipW = 0, ClipH = 0;
 // so it is left out only when nothing has written ComposeSurface where it draws since
 // (ComposeWrittenSince).
 
-// One sprite rule onto ComposeSurface, at (x, y), w x h from (sx, sy) of the sheets.
+// One sprite rule onto ComposeSurface, at (x, y), w x h from (sx, sy) of the sheets. Without
+// initial values on purpose: a list's places past its count are never read, and every redraw
+// in play makes a list, so they are neither cleared nor copied.
 struct SpriteDraw {
-    int x = 0, y = 0, w = 0, h = 0, sx = 0, sy = 0;
+    int x, y, w, h, sx, sy;
     bool operator==(const SpriteDraw&) const = default;
 };
 
@@ -91,6 +93,14 @@ struct DrawList {
     int count = 0;
     bool complete = true;
     SpriteDraw draws[kMax];
+    DrawList() = default;
+    DrawList(const DrawList& o) { *this = o; }
+    DrawList& operator=(const DrawList& o) {
+        count = o.count;
+        complete = o.complete;
+        std::copy_n(o.draws, count, draws);
+        return *this;
+    }
     void Add(const SpriteDraw& d) {
         if (count < kMax) draws[count++] = d;
         else complete = false;
