@@ -153,6 +153,28 @@ no_message_box() {
     fi
 }
 
+# Waits up to 5 s for a window besides the game's and the X server's own; sets box (or leaves
+# it empty).
+find_box() {
+    box=
+    for _ in $(seq 1 25); do
+        for w in $(timeout 2 xdotool search --onlyvisible '.*' 2>/dev/null); do
+            [ "$w" = "$WID" ] && continue
+            case $BEFORE in *" $w "*) continue ;; esac
+            box=$w
+        done
+        [ -n "$box" ] && return
+        sleep 0.2
+    done
+}
+
+# OK on the box find_box found.
+close_box() {
+    timeout 5 xdotool windowfocus --sync "$box" >/dev/null 2>&1
+    timeout 5 xdotool key --window "$box" Return >/dev/null 2>&1
+    sleep 0.5
+}
+
 # The window shows a picture, not black.
 shows_picture() {
     local shot=$WORK/$CASE.png
@@ -273,22 +295,11 @@ note "F1: the English help page was opened"
 # With no opener at all the player is told where the help page is, in a box and on stderr.
 start no-help-opener "$WORK/data" SDL_AUDIODRIVER=dummy PATH="$WORK/empty-path" LC_ALL=ja_JP.UTF-8
 send key F1
-box=
-for _ in $(seq 1 25); do
-    for w in $(timeout 2 xdotool search --onlyvisible '.*' 2>/dev/null); do
-        [ "$w" = "$WID" ] && continue
-        case $BEFORE in *" $w "*) continue ;; esac
-        box=$w
-    done
-    [ -n "$box" ] && break
-    sleep 0.2
-done
+find_box
 [ -n "$box" ] || { cat "$ERR" >&2; fail "$CASE: no message box said where the help page is (xfonts-base installed?)"; }
 grep -q "The help page could not be opened. It is the file" "$ERR" || { cat "$ERR" >&2; fail "$CASE: standard error does not say where the help page is"; }
 grep -qF "$(realpath "$WORK/data")/Kelpo.html" "$ERR" || { cat "$ERR" >&2; fail "$CASE: the help page's path is not given"; }
-timeout 5 xdotool windowfocus --sync "$box" >/dev/null 2>&1
-timeout 5 xdotool key --window "$box" Return >/dev/null 2>&1
-sleep 0.5
+close_box
 stop
 note "no opener: a box and standard error say where the help page is"
 
@@ -298,21 +309,10 @@ note "no opener: a box and standard error say where the help page is"
 cp -r "$DATA" "$WORK/no-demo"
 rm -f "$WORK/no-demo/Demo.bmp" "$WORK/no-demo/en/Demo.bmp"
 start no-title-picture "$WORK/no-demo" SDL_AUDIODRIVER=dummy LC_ALL=ja_JP.UTF-8
-box=
-for _ in $(seq 1 25); do
-    for w in $(timeout 2 xdotool search --onlyvisible '.*' 2>/dev/null); do
-        [ "$w" = "$WID" ] && continue
-        case $BEFORE in *" $w "*) continue ;; esac
-        box=$w
-    done
-    [ -n "$box" ] && break
-    sleep 0.2
-done
+find_box
 [ -n "$box" ] || { cat "$ERR" >&2; fail "$CASE: no message box beside the game's window"; }
 grep -qF 'Kelpo: FileOpenError[DEMO.BMP]' "$ERR" || { cat "$ERR" >&2; fail "$CASE: the missing picture was not said"; }
-timeout 5 xdotool windowfocus --sync "$box" >/dev/null 2>&1
-timeout 5 xdotool key --window "$box" Return >/dev/null 2>&1
-sleep 0.5
+close_box
 kill -0 "$KELPO_PID" 2>/dev/null || { cat "$ERR" >&2; fail "$CASE: the game ended after the message"; }
 stop
 note "a missing title picture: its box over the game's window, the game went on"

@@ -1,5 +1,5 @@
 // Helpers of the drawing tests: a sprite painted as one opaque colour in both play sheets, so a
-// pixel of the window says which picture was drawn there.
+// pixel of the window says which picture was drawn there, and surfaces of all-different pixels.
 #pragma once
 
 #include <cstdint>
@@ -16,5 +16,17 @@ inline void PaintSprite(int sx, int sy, int w, int h, uint32_t colour) {
 }
 
 inline uint32_t WindowAt(int x, int y) { return plat::Window().At(x, y); }
+
+// A w x h surface whose every pixel differs, so a pixel read from or written to the wrong place
+// shows; `seed` makes another one.
+inline plat::Surface Pattern(int w, int h, uint32_t seed) {
+    plat::Surface s(w, h);
+    uint32_t v = seed;
+    for (uint32_t& p : s.pixels) {
+        v = v * 1664525u + 1013904223u;
+        p = v >> 8;
+    }
+    return s;
+}
 
 }  // namespace testing_support

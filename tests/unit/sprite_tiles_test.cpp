@@ -6,21 +6,12 @@
 
 #include "platform/platform.h"
 #include "platform/sprite_blit.h"
+#include "sheet_paint.h"
 
 namespace {
 
 using plat::Surface;
-
-// Every pixel different, so a pixel read from the wrong place shows.
-Surface Pattern(int w, int h, uint32_t seed) {
-    Surface s(w, h);
-    uint32_t v = seed;
-    for (uint32_t& p : s.pixels) {
-        v = v * 1664525u + 1013904223u;
-        p = v >> 8;
-    }
-    return s;
-}
+using testing_support::Pattern;
 
 struct Rect {
     int x, y, w, h, sx, sy;
