@@ -235,12 +235,12 @@ void MusicSynth::Start(double sampleRate, std::vector<SoundfontChoice> candidate
                        std::function<void(const std::string&)> onNoSoundfont, bool wait, std::string tuneDirectory) {
     rate_ = sampleRate;
     tuneDirectory_ = std::move(tuneDirectory);
-    onNoSoundfont_ = onNoSoundfont;
+    onNoSoundfont_ = std::move(onNoSoundfont);
     block_.assign(2 * kBlock, 0.0f);
     spareHeld_.assign(kAllChannels, MidiPreset{});
     spareUsed_.assign(kAllChannels, false);
     loaderStarted_ = true;
-    loader_ = std::thread(&MusicSynth::LoaderMain, this, std::move(candidates), std::move(onNoSoundfont));
+    loader_ = std::thread(&MusicSynth::LoaderMain, this, std::move(candidates));
     if (wait) {
         std::unique_lock<std::mutex> lock(preparedMutex_);
         preparedChanged_.wait(lock, [&] { return loaderDone_.load(); });
@@ -274,8 +274,7 @@ int MusicSynth::ActiveVoices() const {
 
 std::string MusicSynth::SoundfontPath() const { return loaded_.load() ? soundfontPath_ : std::string(); }
 
-void MusicSynth::LoaderMain(std::vector<SoundfontChoice> candidates,
-                            std::function<void(const std::string&)> onNoSoundfont) {
+void MusicSynth::LoaderMain(std::vector<SoundfontChoice> candidates) {
     // FluidSynth is opened and the synthesiser made here, not on the thread that starts the
     // sound, which is the game's own at start-up: they take milliseconds the title's first
     // picture need not wait for. Nothing else touches fluid_, settings_ or synth_ until
@@ -311,10 +310,9 @@ void MusicSynth::LoaderMain(std::vector<SoundfontChoice> candidates,
             fluid_->fluid_synth_add_sfloader(synth_, cuts);
         }
     } else {
-        candidates.clear();
-        if (onNoSoundfont)
-            onNoSoundfont("no synthesiser for the tunes (" + unmade + "), so they are silent and only the effects play");
-        onNoSoundfont = nullptr;
+        candidates.clear();  // nothing to load them into; said once here, not again below
+        if (onNoSoundfont_)
+            onNoSoundfont_("no synthesiser for the tunes (" + unmade + "), so they are silent and only the effects play");
     }
     std::string tried;
     for (const SoundfontChoice& c : candidates) {
@@ -340,8 +338,8 @@ void MusicSynth::LoaderMain(std::vector<SoundfontChoice> candidates,
         if (!tried.empty()) tried += "; ";
         tried += c.path + " (" + c.source + "): " + why;
     }
-    if (!loaded_.load() && onNoSoundfont)
-        onNoSoundfont("no soundfont for the tunes, so they are silent and only the effects play (" + tried + ")");
+    if (synth_ && !loaded_.load() && onNoSoundfont_)
+        onNoSoundfont_("no soundfont for the tunes, so they are silent and only the effects play (" + tried + ")");
     {
         std::lock_guard<std::mutex> lock(preparedMutex_);
         loaderDone_.store(true);

@@ -95,7 +95,7 @@ public:
     bool LoadedCut() const { return loadedCut_.load(); }
 
 private:
-    void LoaderMain(std::vector<SoundfontChoice> candidates, std::function<void(const std::string&)> onNoSoundfont);
+    void LoaderMain(std::vector<SoundfontChoice> candidates);
     int LoadSoundfont(const std::string& path);
     void LoadWholeSoundfont();
     void Prepare(const MidiTune& tune);
@@ -111,7 +111,7 @@ private:
     double rate_ = 44100;
     std::string soundfontPath_;  // written by the loader before loaded_ is set
     std::string tuneDirectory_;
-    std::function<void(const std::string&)> onNoSoundfont_;
+    std::function<void(const std::string&)> onNoSoundfont_;  // the player's line, from the loader thread
     // Loader thread only: the cut the soundfont was loaded from, while it is.
     std::shared_ptr<const SoundfontCut> cut_;
     std::string cutName_;
