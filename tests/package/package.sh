@@ -119,6 +119,13 @@ for f in /usr/games/kelpo /usr/games/kelpo-sim /usr/share/games/kelpo/data/SaveD
     grep -qxF "$f" "$WORK/listed.txt" || fail "the package does not install $f"
     [ -f "$ROOT$f" ] || fail "$f is listed but not installed"
 done
+# The licence: MIT for the game and its data, in the copyright file and in the metadata.
+grep -qx 'Licence: MIT (the text is below, and in the file LICENSE of the source).' "$ROOT/usr/share/doc/kelpo/copyright" ||
+    fail "the copyright file does not give the game's licence"
+grep -q 'Permission is hereby granted, free of charge' "$ROOT/usr/share/doc/kelpo/copyright" ||
+    fail "the copyright file does not hold the licence's text"
+grep -q '<project_license>MIT</project_license>' "$ROOT/usr/share/metainfo/$(basename "${metainfo[0]}")" ||
+    fail "the AppStream metadata does not name the licence"
 # The data directory: what the build installs, file for file.
 diff -r "$SRC/build/package/install-data" "$ROOT/usr/share/games/kelpo/data" >"$WORK/data.diff" || { cat "$WORK/data.diff" >&2; fail "the installed data differ from the build's"; }
 
