@@ -1,10 +1,7 @@
 // Taking media command strings apart (see media_command.h).
 #include "platform/media_command.h"
 
-#include <cstdio>
 #include <vector>
-
-#include "platform/platform.h"
 
 namespace plat {
 namespace {
@@ -128,15 +125,6 @@ ParsedMediaCommand ParseMediaCommand(std::string_view command) {
         return result;
     }
     return Fail(media::UnknownCommand);
-}
-
-int CheckMediaFile(const std::string& path) {
-    const ReadableFile opened = OpenForReading(path, MaxSoundFileBytes);
-    if (opened.file) {
-        std::fclose(opened.file);
-        return media::Ok;
-    }
-    return opened.refusal == ReadRefusal::TooLarge ? media::BadFile : media::FileNotFound;
 }
 
 }  // namespace plat

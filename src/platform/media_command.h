@@ -1,9 +1,9 @@
 // The media command strings the game sends ("open waveaudio!PATH alias NAME", "play NAME wait",
 // "seek NAME to 0", "close NAME ", "close all"), taken apart into their fields. Pure text work,
-// no sound: the SDL backend's player carries the parsed command out, and the headless backend can
-// check the same fields. Both also check the file of an open here (CheckMediaFile), the same way.
+// no sound: the media book (media_book.h) answers the parsed command for every backend.
 //
-// Who calls it: a backend's MediaCommand, once per command the game sends.
+// Who calls it: the media book, once per command the game sends; the desktop backend also reads
+// the parsed command to rumble the controllers at the blast.
 //
 // Why the parsing is careful: the game builds every path as the data directory followed by the
 // file name, so a path may hold blanks, a '!' or even the word "alias". The device type is the
@@ -56,11 +56,5 @@ struct ParsedMediaCommand {
 // words do not count (the game sends "close Comm " with a trailing blank). Verbs and keywords
 // ("alias", "to", "wait", "all") are matched without regard to case.
 ParsedMediaCommand ParseMediaCommand(std::string_view command);
-
-// The file of an open command (already matched without regard to case), as both backends check
-// it before anything loads it: media::FileNotFound when it cannot be opened or is not a regular
-// file (a loader would wait for ever on a FIFO), media::BadFile when it is larger than
-// MaxSoundFileBytes, else media::Ok.
-int CheckMediaFile(const std::string& path);
 
 }  // namespace plat

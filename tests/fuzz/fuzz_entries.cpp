@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <system_error>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "media/pictures.h"
 #include "platform/event_script.h"
 #include "platform/headless/headless.h"
+#include "platform/media_book.h"
 #include "platform/media_command.h"
 #include "platform/platform.h"
 #include "screens/day.h"
@@ -456,16 +458,43 @@ std::string CheckParsedCommand(std::string_view command) {
     return {};
 }
 
+// A player that holds the media book to its promises (media_book.h): an alias is opened once
+// before it is sought, played or closed, and closed once. It makes no sound and refuses nothing,
+// as the simulator's and a silent desktop's players do, so a book over it must answer exactly
+// as the headless backend does.
+struct PromiseCheckingDevice : plat::MediaDevice {
+    std::map<std::string, bool> open;
+    std::string broken;  // the first promise broken
+    int Open(const std::string& alias, bool sequencer, const std::string&) override {
+        if (!open.emplace(alias, sequencer).second && broken.empty()) broken = "opened twice: " + alias;
+        return plat::media::Ok;
+    }
+    void Seek(const std::string& alias) override { Need(alias, "sought"); }
+    void Play(const std::string& alias, bool) override { Need(alias, "played"); }
+    void Close(const std::string& alias) override {
+        Need(alias, "closed");
+        open.erase(alias);
+    }
+    void Need(const std::string& alias, const char* what) {
+        if (!open.count(alias) && broken.empty()) broken = std::string(what) + " while not open: " + alias;
+    }
+};
+
 }  // namespace
 
 // The media command parser on the whole input, then each line of the input in turn through the
-// parser and the headless backend, with one effect already open as the game leaves them.
+// parser, the headless backend and a second media book over a player that checks its promises,
+// with one effect already open as the game leaves them: both answer every command alike and
+// leave the same aliases open.
 std::string RunMediaCommand(Session& session, const uint8_t* data, size_t size) {
     const Run run(session);
     headless::HeadlessBackend& backend = Begin(session);
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     if (std::string problem = CheckParsedCommand(text); !problem.empty()) return problem;
+    PromiseCheckingDevice device;
+    plat::MediaBook book(device);
     backend.MediaCommand("open waveaudio!Pon.wav alias Pon");
+    book.Command("open waveaudio!Pon.wav alias Pon");
     std::string problem;
     size_t start = 0;
     for (int line = 0; line < 16 && start <= text.size() && problem.empty(); ++line) {
@@ -476,8 +505,15 @@ std::string RunMediaCommand(Session& session, const uint8_t* data, size_t size) 
         problem = CheckParsedCommand(command);
         if (!problem.empty()) break;
         const int code = backend.MediaCommand(command);
-        if (code != 0 && code != 261 && code != 263 && code != 274 && code != 275 && code != 289 && code != 296)
+        if (code != 0 && code != 261 && code != 263 && code != 266 && code != 274 && code != 275 && code != 289 &&
+            code != 296)
             problem = "the headless backend answered " + std::to_string(code);
+        else if (const int other = book.Command(command); other != code)
+            problem = "the headless backend answered " + std::to_string(code) + ", the other book " + std::to_string(other);
+        else if (!device.broken.empty())
+            problem = "the book broke a promise: " + device.broken;
+        else if (book.Open() != backend.OpenAliases() || book.Open() != device.open)
+            problem = "the books hold other aliases";
     }
     backend.MediaCommand("close all");
     backend.log.clear();

@@ -117,8 +117,38 @@ inline void MakeSoundFiles(const std::string& dir) {
                              "Zuru.wav", "GokiStar.wav", "GokiEnd.wav", "Splay.wav", "Bell.wav", "Kelpo1.mid",
                              "Kelpo2.mid", "Kelpo3.mid", "Kelpo4.mid", "Kelpo5.mid", "Kelpo6.mid", "Kelpo7.mid",
                              "Kelpo8.mid"}) {
-        WriteFile(dir + "/" + name, "");
+        // Only the heads of their kinds: the media book reads no further than that, and the
+        // simulator decodes nothing.
+        const bool tune = std::string_view(name).ends_with(".mid");
+        WriteFile(dir + "/" + name, tune ? std::string("MThd\0\0\0\6\0\0\0\1\0\x60", 14)
+                                         : std::string("RIFF\4\0\0\0WAVE", 12));
     }
+}
+
+// A short wave file: `frames` frames of 16-bit mono silence at 22050 Hz, as SDL's loader and
+// the media book take it.
+inline std::string WaveFileBytes(uint32_t frames = 100) {
+    std::string wav = "RIFF";
+    auto le32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) wav.push_back(char((v >> (8 * i)) & 255)); };
+    auto le16 = [&](uint32_t v) { for (int i = 0; i < 2; ++i) wav.push_back(char((v >> (8 * i)) & 255)); };
+    le32(36 + 2 * frames);
+    wav += "WAVEfmt ";
+    le32(16);
+    le16(1);  // PCM
+    le16(1);  // mono
+    le32(22050);
+    le32(44100);
+    le16(2);
+    le16(16);
+    wav += "data";
+    le32(2 * frames);
+    wav.append(size_t(2) * frames, '\0');
+    return wav;
+}
+
+// A MIDI file of one track that holds only its end.
+inline std::string TuneFileBytes() {
+    return std::string("MThd\0\0\0\6\0\0\0\1\0\x60MTrk\0\0\0\4\0\xff\x2f\0", 26);
 }
 
 // A day file in the game's 266-byte layout: two-byte decimal fields, the day text at 180.

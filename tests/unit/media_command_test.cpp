@@ -90,24 +90,4 @@ const Case kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Table, ParseMediaCommandTest, testing::ValuesIn(kCases));
 
-// ---- The file of an open ------------------------------------------------------------------
-
-// What both backends answer for the file of an open: there, missing, no regular file, too large
-// (a sparse file one byte past the limit, and one at it, which is taken).
-TEST(CheckMediaFile, AnswersForEveryKindOfFile) {
-    testing_support::TempDir dir;
-    testing_support::WriteFile(dir / "Pon.wav", "RIFF");
-    ASSERT_TRUE(testing_support::MakeSparseFile(dir / "AtLimit.wav", plat::MaxSoundFileBytes));
-    ASSERT_TRUE(testing_support::MakeSparseFile(dir / "Over.mid", plat::MaxSoundFileBytes + 1));
-    EXPECT_EQ(plat::CheckMediaFile(dir / "Pon.wav"), media::Ok);
-    EXPECT_EQ(plat::CheckMediaFile(dir / "AtLimit.wav"), media::Ok);
-    EXPECT_EQ(plat::CheckMediaFile(dir / "Over.mid"), media::BadFile);
-    EXPECT_EQ(plat::CheckMediaFile(dir / "Missing.wav"), media::FileNotFound);
-    for (testing_support::SpecialFile kind : testing_support::SpecialFiles) {
-        const std::string path = dir / testing_support::SpecialFileName(kind);
-        ASSERT_TRUE(testing_support::MakeSpecialFile(path, kind));
-        EXPECT_EQ(plat::CheckMediaFile(path), media::FileNotFound) << testing_support::SpecialFileName(kind);
-    }
-}
-
 }  // namespace

@@ -6,10 +6,11 @@
 #pragma once
 
 #include <cstdio>
-#include <set>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "platform/media_book.h"
 #include "platform/platform.h"
 
 namespace headless {
@@ -35,9 +36,6 @@ public:
     // Timer 1 as the game last armed it; 0 when killed.
     int timerPeriod = 0;
     bool waitCursor = false;
-    // Media command results: a command naming one of these aliases fails with this code
-    // (a test's way to make a device fail); empty by default.
-    std::set<std::string> failingAliases;
 
     void SetTimer(int id, int periodMs) override;
     void KillTimer(int id) override;
@@ -49,12 +47,21 @@ public:
     int MediaCommand(std::string_view command) override;
     void ReportScene(int scene) override;
 
-    // The open media aliases, as the commands so far left them (lower-cased).
-    const std::set<std::string>& OpenAliases() const { return aliases_; }
+    // The open media aliases, as the commands so far left them (lower-cased), each true for a
+    // tune.
+    const std::map<std::string, bool>& OpenAliases() const { return book_.Open(); }
 
 private:
+    // The simulator's sound: none, so nothing is refused.
+    struct SilentDevice : plat::MediaDevice {
+        int Open(const std::string&, bool, const std::string&) override { return 0; }
+        void Seek(const std::string&) override {}
+        void Play(const std::string&, bool) override {}
+        void Close(const std::string&) override {}
+    };
     void Log(const std::string& line);
-    std::set<std::string> aliases_;
+    SilentDevice silent_;
+    plat::MediaBook book_{silent_};
 };
 
 }  // namespace headless

@@ -770,18 +770,10 @@ plat::LocalTimeValue SdlBackend::LocalTime() {
     return clock_;
 }
 
-// The file of an open is checked here, as the headless backend checks it, before the player
-// loads it: a file too large for any sound is refused (296) instead of being read whole.
-//
 // The blast's effect also rumbles the controllers (controls.h), whether or not the sound plays:
 // a player without sound feels it all the same.
 int SdlBackend::MediaCommand(std::string_view command) {
-    const plat::ParsedMediaCommand parsed = plat::ParseMediaCommand(command);
-    RumbleOnCommand(parsed, rumble_, controllers_);
-    if (parsed.error == plat::media::Ok && parsed.parts.verb == plat::MediaVerb::Open) {
-        const int code = plat::CheckMediaFile(plat::FindFileCaseless(parsed.parts.path));
-        if (code != plat::media::Ok) return code;
-    }
+    RumbleOnCommand(plat::ParseMediaCommand(command), rumble_, controllers_);
     return media_.Command(command);
 }
 

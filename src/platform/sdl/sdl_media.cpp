@@ -14,8 +14,6 @@
 namespace sdl {
 namespace {
 
-using plat::MediaCommandParts;
-using plat::MediaVerb;
 namespace media = plat::media;
 
 constexpr int kRate = 44100;
@@ -90,7 +88,7 @@ void SdlMedia::Start(bool mute, const AudioSettings& settings) {
 }
 
 void SdlMedia::Shutdown() {
-    CloseAll();
+    book_.Command("close all");
     if (converter_.joinable()) {
         {
             std::lock_guard<std::mutex> lock(conversionsMutex_);
@@ -134,45 +132,6 @@ void SdlMedia::FlushProbe() {
     if (!probe_ || !mixer_) return;
     for (const std::string& line : mixer_->TakeProbeLines()) std::fprintf(probe_, "%s\n", line.c_str());
     std::fflush(probe_);
-}
-
-int SdlMedia::Command(std::string_view command) {
-    const plat::ParsedMediaCommand parsed = plat::ParseMediaCommand(command);
-    if (parsed.error != media::Ok) return parsed.error;
-    const MediaCommandParts& p = parsed.parts;
-    if (p.verb == MediaVerb::Open) return Open(p);
-    if (p.verb == MediaVerb::Close && p.all) {
-        CloseAll();
-        return media::Ok;
-    }
-    auto it = devices_.find(p.alias);
-    if (it == devices_.end()) return media::UnknownAlias;
-    switch (p.verb) {
-    case MediaVerb::Seek: return Seek(it->first, it->second);
-    case MediaVerb::Play: return Play(it->first, it->second, p.wait);
-    case MediaVerb::Close:
-        Close(it->first, it->second);
-        devices_.erase(it);
-        return media::Ok;
-    case MediaVerb::Open: break;
-    }
-    return media::UnknownCommand;
-}
-
-// The file a command's path names. The game asks for upper-cased names and the data directory
-// keeps mixed-case ones, so the first time the directory is searched; after that the file found
-// is only looked at, and searched for again only when it has gone.
-std::string SdlMedia::FindFile(const std::string& path) {
-    struct stat st {};
-    auto known = foundFiles_.find(path);
-    if (known != foundFiles_.end() && StatFile(known->second, st)) return known->second;
-    const std::string found = plat::FindFileCaseless(path);
-    if (!StatFile(found, st)) {
-        foundFiles_.erase(path);
-        return std::string();
-    }
-    foundFiles_[path] = found;
-    return found;
 }
 
 // The decoded wave of a file: kept from the last open while the file is the same one (same
@@ -244,36 +203,29 @@ std::shared_future<void> SdlMedia::Convert(std::function<void()> job) {
     return done;
 }
 
-int SdlMedia::Open(const MediaCommandParts& p) {
-    const bool sequencer = p.device == "sequencer";
-    if (!sequencer && p.device != "waveaudio") return media::CannotLoadDriver;
-    const std::string path = FindFile(p.path);
-    if (path.empty()) return media::FileNotFound;
-    if (devices_.count(p.alias)) return media::DuplicateAlias;
-
+int SdlMedia::Open(const std::string& alias, bool sequencer, const std::string& path) {
+    if (!audible_) return media::Ok;
     Device d;
     d.sequencer = sequencer;
-    if (audible_) {
-        if (sequencer) {
-            // Read and parsed here, at once: the synthesiser loads what the tune needs on a
-            // thread of its own, so the open holds the game up for no more than this.
-            std::vector<uint8_t> bytes;
-            if (!ReadTuneFile(path, bytes)) return media::BadFile;
-            std::optional<MidiTune> tune = ParseMidiFile(bytes);
-            if (!tune) return media::BadFile;
-            d.tune = std::make_shared<const MidiTune>(std::move(*tune));
-            mixer_->OpenTune(d.tune);
-            tuneOwner_ = p.alias;
-        } else {
-            const CachedWave* loaded = LoadWave(path);
-            if (!loaded) return media::BadFile;
-            d.wave = loaded->wave;
-            d.converted = loaded->converted;
-            d.voice = FreeVoice();
-            if (d.voice < 0) return media::DeviceError;
-        }
+    if (sequencer) {
+        // Read and parsed here, at once: the synthesiser loads what the tune needs on a
+        // thread of its own, so the open holds the game up for no more than this.
+        std::vector<uint8_t> bytes;
+        if (!ReadTuneFile(path, bytes)) return media::BadFile;
+        std::optional<MidiTune> tune = ParseMidiFile(bytes);
+        if (!tune) return media::BadFile;
+        d.tune = std::make_shared<const MidiTune>(std::move(*tune));
+        mixer_->OpenTune(d.tune);
+        tuneOwner_ = alias;
+    } else {
+        const CachedWave* loaded = LoadWave(path);
+        if (!loaded) return media::BadFile;
+        d.wave = loaded->wave;
+        d.converted = loaded->converted;
+        d.voice = FreeVoice();
+        if (d.voice < 0) return media::DeviceError;
     }
-    devices_.emplace(p.alias, d);
+    devices_.emplace(alias, d);
     return media::Ok;
 }
 
@@ -290,15 +242,18 @@ int SdlMedia::FreeVoice() const {
 // "seek NAME to 0": stops the sound and puts it back at its start. An effect always starts
 // from its beginning when played again, so only a position of 0 is meaningful; others do the
 // same.
-int SdlMedia::Seek(const std::string& alias, Device& d) {
-    if (!audible_) return media::Ok;
+void SdlMedia::Seek(const std::string& alias) {
+    auto it = devices_.find(alias);
+    if (it == devices_.end()) return;
+    const Device& d = it->second;
     if (d.wave) mixer_->StopEffect(d.voice);
     if (d.tune && tuneOwner_ == alias) mixer_->StopTune();
-    return media::Ok;
 }
 
-int SdlMedia::Play(const std::string& alias, Device& d, bool wait) {
-    if (!audible_) return media::Ok;
+void SdlMedia::Play(const std::string& alias, bool wait) {
+    auto it = devices_.find(alias);
+    if (it == devices_.end()) return;
+    Device& d = it->second;
     const uint64_t serial = ++serial_;
     if (d.wave) {
         d.converted.wait();  // at once but for an effect played the moment it was first opened
@@ -322,21 +277,18 @@ int SdlMedia::Play(const std::string& alias, Device& d, bool wait) {
             WaitUntil([&] { return music_->FinishedPlays() >= serial; }, ms + 2000);
         }
     }
-    return media::Ok;
 }
 
-void SdlMedia::Close(const std::string& alias, Device& d) {
-    if (!audible_) return;
+void SdlMedia::Close(const std::string& alias) {
+    auto it = devices_.find(alias);
+    if (it == devices_.end()) return;
+    const Device& d = it->second;
     if (d.wave) mixer_->StopEffect(d.voice);
     if (d.tune && tuneOwner_ == alias) {
         mixer_->CloseTune();
         tuneOwner_.clear();
     }
-}
-
-void SdlMedia::CloseAll() {
-    for (auto& [alias, d] : devices_) Close(alias, d);
-    devices_.clear();
+    devices_.erase(it);
 }
 
 }  // namespace sdl

@@ -7,13 +7,15 @@
 // open and played through FluidSynth (music_synth.h), whose soundfont is loaded once, at start,
 // off the game's thread.
 //
-// Who calls what: SdlBackend::MediaCommand hands every command the game sends to Command();
-// SdlBackend opens the player before the first paint (Start) and ends it in ExitProcess
-// (Shutdown). The settings (soundfont, volumes) come from main() through the backend's options.
+// Who calls what: SdlBackend::MediaCommand hands every command the game sends to Command(),
+// which is the media book's (platform/media_book.h): the book decides every answer, as it does
+// for the page and the simulator, and calls this player only to make the sound. SdlBackend opens
+// the player before the first paint (Start) and ends it in ExitProcess (Shutdown). The settings
+// (soundfont, volumes) come from main() through the backend's options.
 //
-// Without an audio device the player is silent but keeps its books: an open still looks for its
-// file (275 when it is not there), aliases are still opened and closed, so the game sees the same
-// results as with sound and its retry rule behaves the same.
+// Without an audio device the player is silent and refuses nothing: the book still looks for
+// each open's file (275 when it is not there) and opens and closes the aliases, so the game sees
+// the same results as with sound and its retry rule behaves the same.
 #pragma once
 
 #include <sys/types.h>
@@ -32,7 +34,7 @@
 #include <string_view>
 #include <thread>
 
-#include "platform/media_command.h"
+#include "platform/media_book.h"
 #include "platform/sdl/audio_mix.h"
 #include "platform/sdl/music_synth.h"
 
@@ -45,7 +47,7 @@ struct AudioSettings {
     int effectsVolume = 100;
 };
 
-class SdlMedia {
+class SdlMedia : private plat::MediaDevice {
 public:
     SdlMedia() = default;
     ~SdlMedia() { Shutdown(); }
@@ -56,9 +58,9 @@ public:
     // a missing device is reported once on standard error, a muted start says nothing.
     void Start(bool mute, const AudioSettings& settings = {});
 
-    // Carries out one command string; returns 0 or the failure code (see media_command.h).
+    // Carries out one command string; returns 0 or the failure code (see media_book.h).
     // "play ... wait" returns only when the sound has ended; the caller stands still meanwhile.
-    int Command(std::string_view command);
+    int Command(std::string_view command) { return book_.Command(command); }
 
     // Closes every device, then the audio device itself. Called at the end of the process (and
     // by the destructor; a second call does nothing).
@@ -90,20 +92,19 @@ private:
         std::shared_future<void> converted;
     };
 
-    int Open(const plat::MediaCommandParts& p);
-    int Seek(const std::string& alias, Device& d);
-    int Play(const std::string& alias, Device& d, bool wait);
-    void Close(const std::string& alias, Device& d);
-    void CloseAll();
-    std::string FindFile(const std::string& path);
+    // The sound of the book's commands (plat::MediaDevice); nothing while silent.
+    int Open(const std::string& alias, bool sequencer, const std::string& file) override;
+    void Seek(const std::string& alias) override;
+    void Play(const std::string& alias, bool wait) override;
+    void Close(const std::string& alias) override;
     const CachedWave* LoadWave(const std::string& path);
     std::shared_future<void> Convert(std::function<void()> job);
     int FreeVoice() const;
     void WriteProbe(const std::string& line);
     void FlushProbe();
 
-    std::map<std::string, Device> devices_;  // by lower-cased alias
-    std::map<std::string, std::string> foundFiles_;  // a command's path -> the file it named
+    plat::MediaBook book_{*this};
+    std::map<std::string, Device> devices_;  // the open aliases' sounds, while there is sound
     std::map<std::string, CachedWave> waves_;        // by the file's path
     bool audible_ = false;
     unsigned int audioDevice_ = 0;

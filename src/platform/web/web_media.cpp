@@ -26,8 +26,6 @@ EM_JS(void, kelpo_tune_close, (), { Module.kelpoAudio.closeTune(); });
 namespace web {
 namespace {
 
-using plat::MediaCommandParts;
-using plat::MediaVerb;
 namespace media = plat::media;
 
 // The recording of a tune: "music/" and the file's name, lower-cased, with ".ogg" for its
@@ -42,46 +40,7 @@ std::string TuneAddress(const std::string& path) {
 
 void WebMedia::Start(int sampleRate) { rate_ = sampleRate > 0 ? sampleRate : 48000; }
 
-int WebMedia::Command(std::string_view command) {
-    const plat::ParsedMediaCommand parsed = plat::ParseMediaCommand(command);
-    if (parsed.error != media::Ok) return parsed.error;
-    const MediaCommandParts& p = parsed.parts;
-    if (p.verb == MediaVerb::Open) return Open(p);
-    if (p.verb == MediaVerb::Close && p.all) {
-        bool tune = false;
-        for (auto& [alias, d] : devices_) {
-            Stop(d);
-            tune = tune || d.sequencer;
-        }
-        if (tune) kelpo_tune_close();
-        devices_.clear();
-        return media::Ok;
-    }
-    auto it = devices_.find(p.alias);
-    if (it == devices_.end()) return media::UnknownAlias;
-    Device& d = it->second;
-    switch (p.verb) {
-    case MediaVerb::Seek:  // stops the sound and puts it back at its start
-        Stop(d);
-        return media::Ok;
-    case MediaVerb::Play: return Play(d, p.wait);
-    case MediaVerb::Close:
-        Stop(d);
-        if (d.sequencer) kelpo_tune_close();
-        devices_.erase(it);
-        return media::Ok;
-    case MediaVerb::Open: break;
-    }
-    return media::UnknownCommand;
-}
-
-int WebMedia::Open(const MediaCommandParts& p) {
-    const bool sequencer = p.device == "sequencer";
-    if (!sequencer && p.device != "waveaudio") return media::CannotLoadDriver;
-    const std::string path = plat::FindFileCaseless(p.path);
-    const int check = plat::CheckMediaFile(path);
-    if (check != media::Ok) return check;
-    if (devices_.count(p.alias)) return media::DuplicateAlias;
+int WebMedia::Open(const std::string& alias, bool sequencer, const std::string& path) {
     Device d;
     d.sequencer = sequencer;
     if (sequencer) {
@@ -92,8 +51,21 @@ int WebMedia::Open(const MediaCommandParts& p) {
         if (d.wave < 0) return media::BadFile;
         d.voice = nextVoice_++;
     }
-    devices_.emplace(p.alias, d);
+    devices_.emplace(alias, d);
     return media::Ok;
+}
+
+// "seek NAME to N" stops the sound and puts it back at its start.
+void WebMedia::Seek(const std::string& alias) {
+    if (auto it = devices_.find(alias); it != devices_.end()) Stop(it->second);
+}
+
+void WebMedia::Close(const std::string& alias) {
+    auto it = devices_.find(alias);
+    if (it == devices_.end()) return;
+    Stop(it->second);
+    if (it->second.sequencer) kelpo_tune_close();
+    devices_.erase(it);
 }
 
 // A wave is decoded as the desktop decodes it (SDL's loader, converted to mono floating point
@@ -130,10 +102,13 @@ int WebMedia::LoadWave(const std::string& path, double& seconds) {
 
 // "play NAME wait" holds the game until the sound has ended, as on the desktop: the page's audio
 // plays on the browser's own audio thread meanwhile, and nothing else in the page moves.
-int WebMedia::Play(Device& d, bool wait) {
+void WebMedia::Play(const std::string& alias, bool wait) {
+    auto it = devices_.find(alias);
+    if (it == devices_.end()) return;
+    const Device& d = it->second;
     if (d.sequencer) {
         kelpo_tune_play();
-        return media::Ok;
+        return;
     }
     kelpo_audio_play(d.voice, d.wave);
     if (wait) {
@@ -141,10 +116,9 @@ int WebMedia::Play(Device& d, bool wait) {
         while (emscripten_get_now() < until) {
         }
     }
-    return media::Ok;
 }
 
-void WebMedia::Stop(Device& d) {
+void WebMedia::Stop(const Device& d) {
     if (d.sequencer) kelpo_tune_stop();
     else kelpo_audio_stop(d.voice);
 }

@@ -7,9 +7,9 @@
 // page's script (web/page.js) owns the audio graph: this layer only tells it which wave or tune
 // to start and stop, through the functions declared in web_media.cpp.
 //
-// The books are kept as the desktop's player keeps them (sdl/sdl_media.cpp): an open looks for
-// its file (275 when it is not there), aliases are opened and closed, a second open of an alias
-// fails, so the game sees the same results in the page as on the desktop, with sound or without.
+// The books are the media book's (platform/media_book.h), as on the desktop and in the
+// simulator: it decides every answer, so the game sees the same results in the page as on the
+// desktop, and calls this player only to make the sound.
 #pragma once
 
 #include <map>
@@ -17,15 +17,15 @@
 #include <string>
 #include <string_view>
 
-#include "platform/media_command.h"
+#include "platform/media_book.h"
 
 namespace web {
 
-class WebMedia {
+class WebMedia : private plat::MediaDevice {
 public:
     // Called once before the first paint, with the sample rate of the page's audio graph.
     void Start(int sampleRate);
-    int Command(std::string_view command);
+    int Command(std::string_view command) { return book_.Command(command); }
 
 private:
     struct Device {
@@ -36,12 +36,16 @@ private:
         std::string tune;    // sequencer: the recording's address, relative to the page
     };
 
-    int Open(const plat::MediaCommandParts& p);
-    int Play(Device& d, bool wait);
-    void Stop(Device& d);
+    // The sound of the book's commands (plat::MediaDevice).
+    int Open(const std::string& alias, bool sequencer, const std::string& file) override;
+    void Seek(const std::string& alias) override;
+    void Play(const std::string& alias, bool wait) override;
+    void Close(const std::string& alias) override;
+    void Stop(const Device& d);
     int LoadWave(const std::string& path, double& seconds);
 
-    std::map<std::string, Device> devices_;  // by lower-cased alias
+    plat::MediaBook book_{*this};
+    std::map<std::string, Device> devices_;  // the open aliases' sounds
     std::map<std::string, std::pair<int, double>> waves_;  // a file's path -> its buffer, length
     int rate_ = 48000;
     int nextWave_ = 0;
