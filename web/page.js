@@ -209,10 +209,37 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   // The saved game: written through to the browser's storage after every save. One write at a
   // time; a save made while one is under way is written when it ends.
   let persisting = false, persistAgain = false;
+
+  // IDBFS's write-back of /persist, as FS.syncfs(false) does it, but for one thing: IDBFS takes
+  // each stored entry's time for a date, and a stored time that is none (a number, say) would
+  // throw inside it and leave every later save unkept. Such a time counts as changed instead,
+  // and the entry is written anew.
+  function writeSaves(callback) {
+    try {
+      const mount = FS.lookupPath('/persist').node.mount;
+      IDBFS.getLocalSet(mount, (error, local) => {
+        if (error) return callback(error);
+        IDBFS.getRemoteSet(mount, (error, remote) => {
+          if (error) return callback(error);
+          try {
+            for (const key in remote.entries) {
+              if (!(remote.entries[key].timestamp instanceof Date)) remote.entries[key].timestamp = new Date(NaN);
+            }
+            IDBFS.reconcile(local, remote, callback);
+          } catch (e) {
+            callback(e);
+          }
+        });
+      });
+    } catch (e) {
+      callback(e);
+    }
+  }
+
   function persist() {
     if (persisting) { persistAgain = true; return; }
     persisting = true;
-    FS.syncfs(false, (error) => {
+    writeSaves((error) => {
       persisting = false;
       if (error) {
         // The game has saved (its file is whole in the page); only the browser did not keep it.

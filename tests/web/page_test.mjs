@@ -165,7 +165,8 @@ try {
   // Entries in the browser's store that are no file of the save folder: paths with "..", paths
   // outside the folder, paths onto the game's own data files, a folder under a file's name, a
   // file with no contents, an entry that is no entry, a key that is no path, and the save folder
-  // itself stored as a file. The game's own save stays beside them, as the game stored it.
+  // itself stored as a file with a time that is no date. The game's own save stays beside them,
+  // as the game stored it.
   const ownFiles = ['/data/Kelpo1.mid', '/data/Story.txt', '/data/SaveData.txt', '/data/Dat1.dat'];
   const fingerprints = (paths) => page.evaluate((paths) => paths.map((p) => {
     const bytes = Module.FS.readFile(p);
@@ -195,7 +196,7 @@ try {
       ['/persist/kelpo/', file('no name')],
       ['/persist', folder()],
       [42, file('a number')],
-      ['/persist/kelpo', file('the folder as a file')],
+      ['/persist/kelpo', { timestamp: 5, mode: 0o100666, contents: new TextEncoder().encode('the folder') }],
     ];
     const open = indexedDB.open('/persist');
     open.onerror = () => reject(String(open.error));
@@ -227,7 +228,9 @@ try {
     // The next write-back keeps the save as it is.
     const persistedBefore = await page.evaluate(() => window.kelpoPersisted || 0);
     await page.evaluate(() => Module.kelpoPage.persist());
-    await waitFor(page, (n) => (window.kelpoPersisted || 0) > n, persistedBefore);
+    const written = await waitFor(page, (n) => (window.kelpoPersisted || 0) > n, persistedBefore, 10000)
+      .then(() => true, () => false);
+    check(written, 'the browser\'s storage is written after them');
     const stored = await page.evaluate(() => new Promise((resolve, reject) => {
       const open = indexedDB.open('/persist');
       open.onerror = () => reject(String(open.error));
