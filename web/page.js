@@ -209,10 +209,37 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   // The saved game: written through to the browser's storage after every save. One write at a
   // time; a save made while one is under way is written when it ends.
   let persisting = false, persistAgain = false;
+
+  // IDBFS's write-back of /persist, as FS.syncfs(false) does it, but for one thing: IDBFS takes
+  // each stored entry's time for a date, and a stored time that is none (a number, say) would
+  // throw inside it and leave every later save unkept. Such a time counts as changed instead,
+  // and the entry is written anew.
+  function writeSaves(callback) {
+    try {
+      const mount = FS.lookupPath('/persist').node.mount;
+      IDBFS.getLocalSet(mount, (error, local) => {
+        if (error) return callback(error);
+        IDBFS.getRemoteSet(mount, (error, remote) => {
+          if (error) return callback(error);
+          try {
+            for (const key in remote.entries) {
+              if (!(remote.entries[key].timestamp instanceof Date)) remote.entries[key].timestamp = new Date(NaN);
+            }
+            IDBFS.reconcile(local, remote, callback);
+          } catch (e) {
+            callback(e);
+          }
+        });
+      });
+    } catch (e) {
+      callback(e);
+    }
+  }
+
   function persist() {
     if (persisting) { persistAgain = true; return; }
     persisting = true;
-    FS.syncfs(false, (error) => {
+    writeSaves((error) => {
       persisting = false;
       if (error) {
         // The game has saved (its file is whole in the page); only the browser did not keep it.
@@ -269,16 +296,109 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   };
 
   // ---- Start: the saved games first, then the game -------------------------------------------
+  // The browser keeps the persistent folder in the store emscripten's IDBFS writes (persist above
+  // writes it through IDBFS): one entry for each file and folder under /persist, keyed by its
+  // path. The page reads it back itself rather than through IDBFS, whose read-back writes every
+  // stored path wherever it points (a key with "..", or one outside /persist, would overwrite the
+  // page's own data or stop the start). Only the save folder app/kelpo_web.cpp uses and the plain
+  // files directly in it come back; each other entry is skipped with one line on the console, and
+  // no entry stops the game from starting. IDBFS's write-back after the next save deletes from the
+  // store the skipped entries that carry a stored time, as it deletes any path the folder lacks.
+  const saveFolder = '/persist/kelpo';
+
+  function describeKey(key) {
+    try { return JSON.stringify(key) || String(key); } catch (e) { return '(a key that cannot be shown)'; }
+  }
+  function skipEntry(key, why) {
+    console.warn('kelpo: skipped ' + describeKey(key) + " in the browser's storage: " + why);
+  }
+
+  // The name of the plain file `key` names directly in the save folder, or null.
+  function saveFileName(key) {
+    if (typeof key !== 'string' || !key.startsWith(saveFolder + '/')) return null;
+    const name = key.slice(saveFolder.length + 1);
+    if (name === '' || name === '.' || name === '..' || name.includes('/') || name.includes('\0')) return null;
+    return name;
+  }
+
+  // Puts one stored entry back into the page's file system, or says why not. The stored mode
+  // only tells a file from a folder: the page's own modes are used, so that no stored mode can
+  // make the save unreadable to the game.
+  function restoreEntry(key, entry) {
+    const isEntry = entry !== null && typeof entry === 'object' && typeof entry.mode === 'number';
+    if (key === saveFolder) {
+      if (!isEntry || !FS.isDir(entry.mode)) return skipEntry(key, 'the save folder is stored as something else');
+      return;  // made before any entry is restored
+    }
+    const name = saveFileName(key);
+    if (name === null) return skipEntry(key, 'not a file directly in the save folder');
+    if (!isEntry || !FS.isFile(entry.mode)) return skipEntry(key, 'not stored as a file');
+    let contents = entry.contents;
+    if (contents instanceof ArrayBuffer) contents = new Uint8Array(contents);
+    else if (ArrayBuffer.isView(contents)) contents = new Uint8Array(contents.buffer, contents.byteOffset, contents.byteLength);
+    else return skipEntry(key, 'the file has no contents');
+    try {
+      const path = saveFolder + '/' + name;
+      FS.writeFile(path, contents);
+      // The stored time back on the file, so that the write-back sees it unchanged.
+      const time = entry.timestamp instanceof Date ? entry.timestamp.getTime() : NaN;
+      if (Number.isFinite(time)) FS.utime(path, time, time);
+    } catch (e) {
+      skipEntry(key, 'it could not be written: ' + e);
+    }
+  }
+
+  // Reads every stored key, then each entry in the save folder one at a time (an entry the
+  // browser cannot read back is skipped alone), and calls `done` once when all are through.
+  function restoreSaves(done) {
+    let finished = false;
+    const finish = (problem) => {
+      if (finished) return;
+      finished = true;
+      if (problem) console.warn('kelpo: the browser keeps no saved games here: ' + problem);
+      done();
+    };
+    try { FS.mkdirTree(saveFolder); } catch (e) { return finish(e); }
+    IDBFS.getDB('/persist', (error, db) => {
+      if (error || !db) return finish(error || 'it could not be opened');
+      try {
+        const store = db.transaction([IDBFS.DB_STORE_NAME], 'readonly').objectStore(IDBFS.DB_STORE_NAME);
+        const keys = store.getAllKeys();
+        keys.onerror = (e) => { e.preventDefault(); finish(keys.error); };
+        keys.onsuccess = () => {
+          const wanted = [];
+          for (const key of keys.result) {
+            if (key === saveFolder || saveFileName(key) !== null) wanted.push(key);
+            else skipEntry(key, 'not a file directly in the save folder');
+          }
+          let left = wanted.length;
+          if (left === 0) return finish();
+          for (const key of wanted) {
+            const request = store.get(key);
+            request.onsuccess = () => {
+              try { restoreEntry(key, request.result); } catch (e) { skipEntry(key, String(e)); }
+              if (--left === 0) finish();
+            };
+            request.onerror = (e) => {
+              e.preventDefault();
+              skipEntry(key, 'the browser could not read it back: ' + request.error);
+              if (--left === 0) finish();
+            };
+          }
+        };
+      } catch (e) {
+        finish(e);
+      }
+    });
+  }
+
   Module.canvas = canvas;
   Module.preRun = Module.preRun || [];
   Module.preRun.push(() => {
     FS.mkdir('/persist');
     FS.mount(IDBFS, {}, '/persist');
     addRunDependency('kelpo-persist');
-    FS.syncfs(true, (error) => {
-      if (error) console.warn('kelpo: the browser keeps no saved games here: ' + error);
-      removeRunDependency('kelpo-persist');
-    });
+    restoreSaves(() => removeRunDependency('kelpo-persist'));
   });
   Module.print = (text) => console.log(text);
   Module.printErr = (text) => console.error(text);

@@ -9,7 +9,9 @@
 // starts the sound and the title's tune is heard in the page's audio graph; Enter plays an
 // effect and starts the story, F1 opens the help page in a new tab, Esc then reaches day 1's card, equal to the simulator's; a game
 // saved from the pause menu is there after a reload; the pointer over the canvas is mapped to
-// the game's pixels; the console shows no error. Prints the
+// the game's pixels; stored entries that are no file of the save folder are skipped and named on
+// the console, and the page starts with its data and the save as they were; the console shows no
+// error. Prints the
 // page's start-up time and memory for the README's table (OUT-DIR/figures.txt).
 import fs from 'node:fs';
 import path from 'node:path';
@@ -18,6 +20,7 @@ import puppeteer from 'puppeteer-core';
 const [address, titleFile, cardFile, hoverFile, outDir] = process.argv.slice(2);
 const failures = [];
 const consoleErrors = [];
+const consoleLines = [];
 const lines = [];
 function say(line) { console.log(line); lines.push(line); }
 function check(ok, what) {
@@ -64,6 +67,7 @@ try {
   const consoleLog = fs.createWriteStream(path.join(outDir, 'console.log'));
   page.on('console', (m) => {
     consoleLog.write(`${m.type()}: ${m.text()}\n`);
+    consoleLines.push(m.text());
     if (m.type() === 'error') consoleErrors.push(m.text());
   });
   page.on('pageerror', (e) => consoleErrors.push(String(e)));
@@ -157,6 +161,87 @@ try {
   await waitFor(page, (t) => window.kelpoStats.ticks >= t + 3, hoverTick);
   check(differingPixels(await canvasRgb(page), hoverFile, 'hover') === 0,
         "the pointer lights the title's second item, as in kelpo-sim's picture");
+
+  // Entries in the browser's store that are no file of the save folder: paths with "..", paths
+  // outside the folder, paths onto the game's own data files, a folder under a file's name, a
+  // file with no contents, an entry that is no entry, a key that is no path, and the save folder
+  // itself stored as a file with a time that is no date. The game's own save stays beside them,
+  // as the game stored it.
+  const ownFiles = ['/data/Kelpo1.mid', '/data/Story.txt', '/data/SaveData.txt', '/data/Dat1.dat'];
+  const fingerprints = (paths) => page.evaluate((paths) => paths.map((p) => {
+    const bytes = Module.FS.readFile(p);
+    let h = 2166136261;
+    for (const b of bytes) h = Math.imul(h ^ b, 16777619) >>> 0;
+    return `${p} ${bytes.length} ${h}`;
+  }), paths);
+  const ownBefore = await fingerprints(ownFiles);
+  const listing = () => page.evaluate(() => ['/data', '/persist', '/persist/kelpo'].map((d) => Module.FS.readdir(d).join(' ')));
+  const listingBefore = await listing();
+  const hostileKeys = await page.evaluate(() => new Promise((resolve, reject) => {
+    const file = (text) => ({ timestamp: new Date(), mode: 0o100666, contents: new TextEncoder().encode(text) });
+    const folder = () => ({ timestamp: new Date(), mode: 0o40777 });
+    const entries = [
+      ['/persist/../data/Kelpo1.mid', file('not a tune')],
+      ['/persist/../data/Story.txt', file('not the story')],
+      ['/persist/kelpo/../../data/SaveData.txt', file('31\n9\n9\n9\n')],
+      ['/persist/kelpo/../kelpo/SaveData.txt', file('31\n9\n9\n9\n')],
+      ['/data/Dat1.dat', file('not a day')],
+      ['/persist/../data', folder()],
+      ['/persist/kelpo/sub', folder()],
+      ['/persist/kelpo/sub/SaveData.txt', file('31\n9\n9\n9\n')],
+      ['/persist/kelpo/Notes.txt', folder()],
+      ['/persist/kelpo/Empty.txt', { timestamp: new Date(), mode: 0o100666 }],
+      ['/persist/kelpo/Odd.txt', 'no entry'],
+      ['/persist/kelpo/..', folder()],
+      ['/persist/kelpo/', file('no name')],
+      ['/persist', folder()],
+      [42, file('a number')],
+      ['/persist/kelpo', { timestamp: 5, mode: 0o100666, contents: new TextEncoder().encode('the folder') }],
+    ];
+    const open = indexedDB.open('/persist');
+    open.onerror = () => reject(String(open.error));
+    open.onsuccess = () => {
+      const db = open.result;
+      const transaction = db.transaction(['FILE_DATA'], 'readwrite');
+      const store = transaction.objectStore('FILE_DATA');
+      for (const [key, value] of entries) store.put(value, key);
+      transaction.oncomplete = () => { db.close(); resolve(entries.map(([key]) => JSON.stringify(key))); };
+      transaction.onerror = () => reject(String(transaction.error));
+    };
+  }));
+  consoleLines.length = 0;
+  await page.reload({ waitUntil: 'load' });
+  const started = await waitFor(page, () => window.kelpoStats && window.kelpoStats.ticks >= 70, undefined, 60000)
+    .then(() => true, () => false);
+  check(started, 'the title comes up (ticks advance) with odd entries in the browser\'s storage');
+  if (started) {
+    const kept = await page.evaluate(() => Module.FS.readFile('/persist/kelpo/SaveData.txt', { encoding: 'utf8' }));
+    check(kept === saved, 'the saved game beside them is read back');
+    check(JSON.stringify(await fingerprints(ownFiles)) === JSON.stringify(ownBefore),
+          "the page's own data files are unchanged");
+    check(JSON.stringify(await listing()) === JSON.stringify(listingBefore),
+          'no file or folder is added to the data or the save folder');
+  }
+  const unreported = hostileKeys.filter((key) => !consoleLines.some((l) => l.includes(`kelpo: skipped ${key} `)));
+  check(unreported.length === 0, `the console reports each skipped entry${unreported.length ? ': not ' + unreported.join(', ') : ''}`);
+  if (started) {
+    // The next write-back keeps the save as it is.
+    const persistedBefore = await page.evaluate(() => window.kelpoPersisted || 0);
+    await page.evaluate(() => Module.kelpoPage.persist());
+    const written = await waitFor(page, (n) => (window.kelpoPersisted || 0) > n, persistedBefore, 10000)
+      .then(() => true, () => false);
+    check(written, 'the browser\'s storage is written after them');
+    const stored = await page.evaluate(() => new Promise((resolve, reject) => {
+      const open = indexedDB.open('/persist');
+      open.onerror = () => reject(String(open.error));
+      open.onsuccess = () => {
+        const get = open.result.transaction(['FILE_DATA']).objectStore('FILE_DATA').get('/persist/kelpo/SaveData.txt');
+        get.onsuccess = () => { open.result.close(); resolve(new TextDecoder().decode(get.result.contents)); };
+        get.onerror = () => reject(String(get.error));
+      };
+    }));
+    check(stored === saved, 'the saved game is written back unchanged after them');
+  }
   say(`page: whole test ${Date.now() - loadStarted} ms`);
 } finally {
   await browser.close();
