@@ -1,9 +1,11 @@
 // The seam between the game and the machine it runs on.
 //
 // Game code (shell/, media/, customers/, counter/, screens/) includes this header and the C++
-// standard library only. Everything that needs SDL, fontconfig, iconv or the OS lives behind it,
-// in two backends: sdl/ (the real window) and headless/ (the simulator and the tests). Both share
-// the surfaces and the text drawing, so both draw the same pixels.
+// standard library only, and is compiled without SDL's include path, so it cannot reach past
+// this header. Everything that needs SDL, fontconfig, iconv, the browser or the OS lives behind
+// it, in three backends: sdl/ (the desktop's window), web/ (the page in a browser) and headless/
+// (the simulator and the tests). All three share the surfaces, the text drawing and the media
+// book (media_book.h), so all three draw the same pixels and answer every media command alike.
 #pragma once
 
 #include <algorithm>
