@@ -263,6 +263,7 @@ int main(int argc, char** argv) {
         rows.push_back({what, Micro(ns[name]), floorName, Ratio(ns[name], floor)});
     };
     rows.push_back({"Full-frame copy of the 512 × 288 window (plat::Blit, the floor)", Micro(floor), "", "1.0×"});
+    timed("FullFrameMemcpy", "The same pixels by one memcpy, no surface around them");
     timed("BusiestPlayTick", "One tick of the busiest play (12 seats taken, guest, cockroach, 2 sprays, bomb, dish)");
     {
         const int sprites = int(reporter.counters["RecomposeCrowdedCell"]["sprites"]);
