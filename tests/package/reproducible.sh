@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the Debian package twice with scripts/package, from two copies of the source tree in
 # folders whose paths differ in length and whose files are dated differently (one copy before the
-# release, one now), one built inside its tree and one beside it. Checks that the two packages
-# are the same bytes and that the programs in them name neither folder nor the tree they were
-# copied from. On a difference it says which members of the package differ: diffoscope's report
-# where diffoscope is installed, else the files whose contents or entries in the archive differ.
+# release, one now): one built inside its tree, one beside its tree and by way of a symbolic link.
+# Checks that the two packages are the same bytes and that the programs in them name neither
+# folder nor the tree they were copied from. On a difference it says which members of the package
+# differ: diffoscope's report where diffoscope is installed, else the files whose contents or
+# entries in the archive differ.
 #
 #   bash reproducible.sh
 #
@@ -57,7 +58,9 @@ build() {
     tail -1 "$WORK/build-$2.log"
 }
 DEB_A=$(build "$A" a) || exit 1
-DEB_B=$(build "$B" b --build-dir "$WORK/build-b") || exit 1
+# The second also by way of a symbolic link, as a home folder often is.
+ln -s "$(dirname "$B")" "$WORK/link" || fail "cannot make a symbolic link in $WORK"
+DEB_B=$(build "$WORK/link/kelpo" b --build-dir "$WORK/link/build-b") || exit 1
 [ -f "$DEB_A" ] && [ -f "$DEB_B" ] || fail "scripts/package named no package: $DEB_A, $DEB_B"
 [ "$(basename "$DEB_A")" = "$(basename "$DEB_B")" ] || fail "the packages are named $(basename "$DEB_A") and $(basename "$DEB_B")"
 
