@@ -5,7 +5,8 @@
 # with dpkg into a throw-away root, it holds what it should and the installed programs run, in a
 # private mount namespace where that root's /usr is laid over the system's, so that they find
 # their data by the paths compiled into them; the installed simulator plays exactly as the build's
-# on the installed data; purged, it leaves nothing behind.
+# on the installed data, and neither holds the path of the tree it was built in; purged, it leaves
+# nothing behind.
 #
 #   bash package.sh KELPO_SIM
 #
@@ -26,7 +27,7 @@ fail() {
     exit 1
 }
 
-for tool in dpkg dpkg-deb lintian appstreamcli apt-get cmp; do
+for tool in dpkg dpkg-deb lintian appstreamcli apt-get cmp strings; do
     command -v "$tool" >/dev/null 2>&1 || fail "$tool is not installed"
 done
 [ -x "$SIM" ] || fail "no simulator at $SIM"
@@ -130,6 +131,12 @@ grep -q '<project_license>MIT</project_license>' "$ROOT/usr/share/metainfo/$(bas
 diff -r "$SRC/build/package/install-data" "$ROOT/usr/share/games/kelpo/data" >"$WORK/data.diff" || { cat "$WORK/data.diff" >&2; fail "the installed data differ from the build's"; }
 
 # ---- The installed programs. ------------------------------------------------------------------
+# Built in this tree, they hold no path of it: an installed program knows the installed data
+# directory only (tests/package/reproducible.sh builds from two other folders and compares).
+for prog in kelpo kelpo-sim; do
+    found=$(strings -a "$ROOT/usr/games/$prog" | grep -F "$SRC")
+    [ -z "$found" ] || fail "the installed $prog holds the path of the tree it was built in: $found"
+done
 # In a private mount namespace the root's /usr is laid over the system's (read-only, as an
 # installed game's is to a player), so the programs are where the package puts them and the
 # libraries where the system has them. Where no such mount is allowed they run from the root.
