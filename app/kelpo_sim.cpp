@@ -22,8 +22,8 @@ namespace {
 
 const char kUsage[] =
     "usage: kelpo-sim [--data DIR] [--lang en] [--script FILE] [--ticks N]\n"
-    "                 [--start-day D | --continue] [--shot T:FILE.png]... [--state T:FILE]...\n"
-    "                 [--log FILE]\n"
+    "                 [--start-day D | --continue] [--shot T:FILE.png]...\n"
+    "                 [--state T:FILE]... [--log FILE]\n"
     "\n"
     "Runs the game headless: the first paint, then N ticks (default 0), one tick per timer\n"
     "message whatever period the scene asks for, delivering the script's events at their ticks.\n"
