@@ -34,7 +34,8 @@ void LoadGame();
 // What is in the save's place, as ReadSaveFile would find it, for a start straight into the
 // saved game (the programs' --continue): main() asks before the first paint, to refuse at once
 // when there is nothing to continue and to say what is wrong with a broken save before the
-// game's own message does. Shows no message, never ends the program and changes no game state.
+// game's own message does. Shows no message, never ends the program and changes no game state
+// (but for the name resolver's one-time preparation, which the first paint makes in any case).
 struct SaveFileCheck {
     enum Kind {
         Whole,       // five lines: LoadGame reads it without a message
