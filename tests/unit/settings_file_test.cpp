@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -155,6 +156,16 @@ struct Place {
     bool operator==(const Place&) const = default;
 };
 
+void PrintTo(const Place& p, std::ostream* os) {
+    if (!p.exists) {
+        *os << "nothing";
+        return;
+    }
+    char mode[16];
+    std::snprintf(mode, sizeof mode, "%06o", unsigned(p.mode));
+    *os << "mode " << mode << ", " << p.bytes.size() << " bytes" << (p.link.empty() ? "" : ", a link to " + p.link);
+}
+
 Place Look(const std::string& path) {
     Place p;
     struct stat st {};
@@ -186,6 +197,8 @@ struct WriteBackCase {
     mode_t mode;           // the written file's permissions
     bool unreadable;       // the fixture is a file its reader cannot open
 };
+
+void PrintTo(const WriteBackCase& c, std::ostream* os) { *os << c.name; }
 
 constexpr const char* kChange = "music-volume";
 
