@@ -298,14 +298,14 @@ inline std::string MakeSettingsFolder(const std::filesystem::path& folder) {
 // read (NotWritable), and anything at `path` but a regular file: a symbolic link (replacing it
 // would cut the player's link to /dev/null or to a dotfiles folder) or a FIFO.
 inline std::string WriteSettingsFile(const std::string& path, const SettingsFile& file) {
+    struct stat old {};
+    const bool hasOld = lstat(path.c_str(), &old) == 0;
+    if (!hasOld && errno != ENOENT && errno != ENOTDIR) return "cannot write " + path + ": " + std::strerror(errno);
+    if (hasOld && S_ISLNK(old.st_mode)) return path + " is a symbolic link, so it is left as it is";
+    if (hasOld && !S_ISREG(old.st_mode)) return path + " is not a regular file, so it is left as it is";
     if (!file.NotWritable().empty()) return file.NotWritable();
     const std::filesystem::path target(path);
     if (std::string error = MakeSettingsFolder(target.parent_path()); !error.empty()) return error;
-    struct stat old {};
-    const bool hasOld = lstat(path.c_str(), &old) == 0;
-    if (!hasOld && errno != ENOENT) return "cannot write " + path + ": " + std::strerror(errno);
-    if (hasOld && S_ISLNK(old.st_mode)) return path + " is a symbolic link, so it is left as it is";
-    if (hasOld && !S_ISREG(old.st_mode)) return path + " is not a regular file, so it is left as it is";
     RemoveLeftTemporaryFiles(path);
 
     // A temporary file of our own, locked until it is renamed (see RemoveLeftTemporaryFiles). A
