@@ -325,13 +325,14 @@ std::string gSettingsPath;
 SettingsFile gSettings;
 std::optional<plat::Language> gSettingsLanguage;  // the file's language = line, if any
 
+// The backend's settingChanged: the change holds for the run whatever happens to the file, and
+// a file that does not take it is said once.
 void RememberSetting(const char* name, const char* value) {
-    if (gSettings.Get(name) == std::string(value)) return;
-    gSettings.Set(name, value);
-    const std::string error = WriteSettingsFile(gSettingsPath, gSettings);
+    const std::string error = WriteBackSetting(gSettingsPath, gSettings, name, value);
     static bool said = false;
     if (!error.empty() && !said) {
-        std::fprintf(stderr, "kelpo: cannot keep the settings: %s\n", error.c_str());
+        std::fprintf(stderr, "kelpo: cannot keep the settings: %s; changes made in play hold until the game ends\n",
+                     error.c_str());
         said = true;
     }
 }
