@@ -720,12 +720,13 @@ void SdlBackend::TakeScreenshot() {
     const std::string folder =
         PicturesFolder(std::getenv("XDG_PICTURES_DIR"), std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     const ScreenshotResult shot = SaveScreenshots(plat::Window(), scale_, folder, when);
-    if (!shot.error.empty()) {
+    if (shot.oneTimes.empty()) {
         std::fprintf(stderr, "kelpo: no screenshot: %s\n", shot.error.c_str());
         return;
     }
     std::fprintf(stderr, "kelpo: screenshot %s%s%s\n", shot.oneTimes.c_str(), shot.scaled.empty() ? "" : " and ",
                  shot.scaled.c_str());
+    if (!shot.error.empty()) std::fprintf(stderr, "kelpo: no screenshot at the window's scale: %s\n", shot.error.c_str());
 }
 
 // Where nothing could show the help page, the player is told where it is, so it can be opened
