@@ -113,10 +113,10 @@ int DefaultScale() {
 
 bool SdlBackend::Open(const Options& options, std::string& error) {
     autoPause_ = options.autoPause;
-    if (const char* pads = SDL_getenv("KELPO_TEST_PADS"); pads && *pads) {
+    if (!options.padScript.empty()) {
         scriptedPads_ = std::make_unique<ScriptedPads>();
         std::string why;
-        if (!scriptedPads_->Load(pads, why)) {
+        if (!scriptedPads_->Load(options.padScript, why)) {
             error = "cannot use the test pads of KELPO_TEST_PADS: " + why;
             return false;
         }
