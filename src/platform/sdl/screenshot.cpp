@@ -41,6 +41,7 @@ std::string PicturesDirOfLine(std::string_view line, const std::string& home) {
         value = home;
         line.remove_prefix(5);
     }
+    constexpr std::string_view kEscaped = "$`\"\\";  // what a backslash in double quotes makes plain
     for (size_t i = 0;; ++i) {
         if (i == line.size()) return "";  // the quote is never closed
         const char c = line[i];
@@ -50,7 +51,7 @@ std::string PicturesDirOfLine(std::string_view line, const std::string& home) {
             break;
         }
         if (c == '$' || c == '`') return "";
-        if (c == '\\' && i + 1 < line.size() && std::strchr("$`\"\\", line[i + 1])) {
+        if (c == '\\' && i + 1 < line.size() && kEscaped.find(line[i + 1]) != kEscaped.npos) {
             value += line[++i];
             continue;
         }

@@ -75,10 +75,15 @@ bool ScriptedPads::Load(const std::string& path, std::string& error) {
     const plat::ReadableFile opened = plat::OpenForReading(path, kMaxPadScriptBytes);
     switch (opened.refusal) {
     case plat::ReadRefusal::None: break;
-    case plat::ReadRefusal::CannotOpen: error = "cannot read " + path + ": " + std::strerror(opened.error); return false;
-    case plat::ReadRefusal::NotRegular: error = path + " is not a regular file"; return false;
+    case plat::ReadRefusal::CannotOpen:
+        error = "cannot read " + path + ": " + std::strerror(opened.error);
+        return false;
+    case plat::ReadRefusal::NotRegular:
+        error = path + " is not a regular file";
+        return false;
     case plat::ReadRefusal::TooLarge:
-        error = path + " is larger than a script of test pads can be (" + std::to_string(kMaxPadScriptBytes) + " bytes)";
+        error = path + " is larger than a script of test pads can be (" + std::to_string(kMaxPadScriptBytes) +
+                " bytes)";
         return false;
     }
     std::string text;
