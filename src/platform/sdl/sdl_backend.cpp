@@ -479,6 +479,11 @@ void SdlBackend::DeliverGameKey(const SDL_Keysym& key, bool down) {
 // Game controllers: plugged in and out while the game runs, any number at once. Their D-pad,
 // stick and buttons become the game's keys (controls.h) and go the keyboard's way from there,
 // so the recording and the game see arrows, Space and Esc.
+//
+// What the backend keeps of a controller goes with its removal. SDL 2.26 itself keeps about
+// 1.4 KB more at every plug of a controller that its mapping database does not know (the test
+// pads are such): it adds a new copy of the mapping it makes up for it to its list each time,
+// whether or not the controller is opened, and frees the list only at SDL_Quit.
 void SdlBackend::HandleController(const SDL_Event& event) {
     std::vector<ControllerKeys::Change> changes;
     switch (event.type) {
