@@ -409,10 +409,12 @@ int RunGame(int argc, char** argv) {
         settings.settingChanged = RememberSetting;
     }
     CommandLine line = ParseCommandLine(argc, argv, settings);
+    // The end-to-end tests' virtual controllers (platform/sdl/scripted_pads.h): no player's setting.
+    if (const char* pads = std::getenv("KELPO_TEST_PADS")) line.options.padScript = pads;
 
-    // A recording or a soundfont named relative to where the player started us stays there, not
-    // in the data directory we are about to move into.
-    for (std::string* path : {&line.options.recordPath, &line.options.audio.soundfont}) {
+    // A recording, a soundfont or a pad script named relative to where the player started us
+    // stays there, not in the data directory we are about to move into.
+    for (std::string* path : {&line.options.recordPath, &line.options.audio.soundfont, &line.options.padScript}) {
         if (path->empty()) continue;
         std::error_code ec;
         const std::filesystem::path absolute = std::filesystem::absolute(*path, ec);

@@ -113,10 +113,10 @@ int DefaultScale() {
 
 bool SdlBackend::Open(const Options& options, std::string& error) {
     autoPause_ = options.autoPause;
-    if (const char* pads = SDL_getenv("KELPO_TEST_PADS"); pads && *pads) {
+    if (!options.padScript.empty()) {
         scriptedPads_ = std::make_unique<ScriptedPads>();
         std::string why;
-        if (!scriptedPads_->Load(pads, why)) {
+        if (!scriptedPads_->Load(options.padScript, why)) {
             error = "cannot use the test pads of KELPO_TEST_PADS: " + why;
             return false;
         }
@@ -479,6 +479,11 @@ void SdlBackend::DeliverGameKey(const SDL_Keysym& key, bool down) {
 // Game controllers: plugged in and out while the game runs, any number at once. Their D-pad,
 // stick and buttons become the game's keys (controls.h) and go the keyboard's way from there,
 // so the recording and the game see arrows, Space and Esc.
+//
+// What the backend keeps of a controller goes with its removal. SDL 2.26 itself keeps about
+// 1.4 KB more at every plug of a controller that its mapping database does not know (the test
+// pads are such): it adds a new copy of the mapping it makes up for it to its list each time,
+// whether or not the controller is opened, and frees the list only at SDL_Quit.
 void SdlBackend::HandleController(const SDL_Event& event) {
     std::vector<ControllerKeys::Change> changes;
     switch (event.type) {
@@ -720,12 +725,13 @@ void SdlBackend::TakeScreenshot() {
     const std::string folder =
         PicturesFolder(std::getenv("XDG_PICTURES_DIR"), std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     const ScreenshotResult shot = SaveScreenshots(plat::Window(), scale_, folder, when);
-    if (!shot.error.empty()) {
+    if (shot.oneTimes.empty()) {
         std::fprintf(stderr, "kelpo: no screenshot: %s\n", shot.error.c_str());
         return;
     }
     std::fprintf(stderr, "kelpo: screenshot %s%s%s\n", shot.oneTimes.c_str(), shot.scaled.empty() ? "" : " and ",
                  shot.scaled.c_str());
+    if (!shot.error.empty()) std::fprintf(stderr, "kelpo: no screenshot at the window's scale: %s\n", shot.error.c_str());
 }
 
 // Where nothing could show the help page, the player is told where it is, so it can be opened

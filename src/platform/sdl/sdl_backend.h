@@ -49,6 +49,9 @@ struct Options {
     // A file of game-controller mappings in SDL's format, read besides SDL's own database and
     // SDL_GAMECONTROLLERCONFIG when it is there; empty: none.
     std::string controllerMappings;
+    // The script of virtual controllers to play (scripted_pads.h), from KELPO_TEST_PADS, for the
+    // end-to-end tests; empty: none.
+    std::string padScript;
     // Told when the player changes a setting in the game (fullscreen, the volumes, the scale by
     // resizing the window), to keep it for the next run; not set: changes are not kept.
     void (*settingChanged)(const char* name, const char* value) = nullptr;
@@ -159,8 +162,8 @@ private:
     // one line a present, "TICKS whole|part PIXELS", the ticks delivered so far and the pixels
     // uploaded.
     std::FILE* presentLog_ = nullptr;
-    // KELPO_TEST_PADS=FILE in the environment (for the end-to-end tests, not for players):
-    // virtual controllers played from FILE (scripted_pads.h).
+    // Options::padScript (for the end-to-end tests, not for players): virtual controllers played
+    // from that file (scripted_pads.h).
     std::unique_ptr<ScriptedPads> scriptedPads_;
 };
 
