@@ -14,6 +14,7 @@ namespace {
 constexpr uint32_t Red = 0xFF0000, Blue = 0x0000FF, Green = 0x00FF00, White = 0xFFFFFF;
 
 const GameStrings kJapanese = {
+    false,
     '\0',
     "8",
     "%s \x8C\x8E %d \x93\xFA",                                  // "%s 月 %d 日"
@@ -48,6 +49,7 @@ const GameStrings kJapanese = {
 // English. The card's words are 15 pixels a letter at height 30; both lines are centred on the
 // card: the 20 letters of "Summer's here, so..." from x 106, the 29 of the second line from 38.
 const GameStrings kEnglish = {
+    true,
     ',',
     "August",
     "%s %d",

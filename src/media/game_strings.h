@@ -20,6 +20,10 @@ struct MelonTitleWord {
 constexpr int MelonTitleWords = 6;
 
 struct GameStrings {
+    // How the scrolling texts of the story and the endings are set: in the fixed cells of the
+    // game's arithmetic (false: the Japanese game), or with their Latin set proportionally, each
+    // line placed by its measured width (DrawScrollLine, screens/scroll_text.h).
+    bool proportionalScroll;
     // Money: the amount in yen as the texts below take it (%s), with this separator between each
     // group of three digits; '\0' writes the digits alone.
     char thousandsSeparator;
