@@ -44,7 +44,7 @@ const std::vector<Rect> kDemo = {
     {745, 117, 57, 14},  // the shop's sign
     {694, 176, 151, 21}, // its noren
     {912, 184, 20, 14},  // the shaved-ice flag
-    {73, 252, 361, 22},  // the first caption
+    {73, 252, 365, 22},  // the first caption
     {600, 262, 331, 22}, // the second
     {92, 326, 325, 21},  // the third
     {26, 334, 14, 57},   // the menu tags on the wall
