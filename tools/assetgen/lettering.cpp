@@ -79,8 +79,10 @@ const English kEnglish[] = {
     {"葱", "C"},
     {"麺", ""},
     {"冷麺", "COLD"},
-    // The status strip's label of the unhappy customers' marks.
-    {"不満", "UPSET"},
+    // The status strip's label of the unhappy customers' marks. Between the strip's edge and the
+    // first mark there are 30 columns; the Japanese label keeps four or five clear on either
+    // side, which leaves the small letters room for three ("UPSET" took all 30).
+    {"不満", "MAD"},
 };
 
 // The small letters: capitals, figures and a few marks of five by seven pixels with strokes one
