@@ -44,6 +44,14 @@ const GameStrings kJapanese = {
         {"\x82\xB7\x82\xA2\x82\xA9", Green, 192, 155},               // "すいか"
         {"\x82\xED\x82\xE8\x83\x51\x81\x5B\x83\x80", White, 288, 155},  // "わりゲーム"
     },
+    "\x89\xB9\x8A\x79",                                          // "音楽"
+    "\x8C\xF8\x89\xCA\x89\xB9",                                // "効果音"
+    "\x83\x54\x83\x45\x83\x93\x83\x68 \x83\x49\x83\x93",  // "サウンド オン"
+    "\x83\x54\x83\x45\x83\x93\x83\x68 \x83\x49\x83\x74",  // "サウンド オフ"
+    // "ヘルプのページを開けませんでした。ページは次のファイルにあります："
+    "\x83\x77\x83\x8B\x83\x76\x82\xCC\x83\x79\x81\x5B\x83\x57\x82\xF0\x8A\x4A\x82\xAF\x82\xDC\x82\xB9\x82\xF1"
+    "\x82\xC5\x82\xB5\x82\xBD\x81\x42\x83\x79\x81\x5B\x83\x57\x82\xCD\x8E\x9F\x82\xCC\x83\x74\x83\x40\x83\x43"
+    "\x83\x8B\x82\xC9\x82\xA0\x82\xE8\x82\xDC\x82\xB7\x81\x46",
 };
 
 // English. The card's words are 15 pixels a letter at height 30; both lines are centred on the
@@ -79,6 +87,11 @@ const GameStrings kEnglish = {
         {"watermelon", Green, 158, 155},
         {" splitting!", White, 308, 155},
     },
+    "Music",
+    "Effects",
+    "Sound on",
+    "Sound off",
+    "The help page could not be opened. It is the file",
 };
 
 // Keyed by plat::Language, in the order of its values.

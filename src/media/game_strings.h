@@ -49,6 +49,14 @@ struct GameStrings {
     const char* information;
     const char* exitGame;
     MelonTitleWord melonTitle[MelonTitleWords];
+    // The desktop's own words beside the game's picture, which main() hands the window
+    // (sdl::DesktopTexts): the volume indicator's, drawn in the window's face at 16 pixels ...
+    const char* musicVolume;    // before the music's volume, "Music 70 %"
+    const char* effectsVolume;  // before the effects' volume
+    const char* soundOn;        // F9
+    const char* soundOff;
+    // ... and the box shown when no program could open the help page, above the page's path.
+    const char* helpNotOpened;
 };
 
 // The table of the language the player chose (plat::CurrentLanguage).
