@@ -63,7 +63,7 @@ const GameStrings kEnglish = {
     "%s %d",
     " %s %d ",
     "Target  %s yen",
-    "Thank you for today!",
+    "Good work today!",
     "%2d x 500 = %9s yen",
     "Bonus %18s",
     "Bonus      %9s yen",

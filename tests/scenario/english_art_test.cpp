@@ -46,7 +46,7 @@ const std::vector<Rect> kDemo = {
     {912, 184, 20, 14},  // the shaved-ice flag
     {73, 252, 365, 22},  // the first caption
     {600, 262, 331, 22}, // the second
-    {92, 326, 325, 21},  // the third
+    {89, 326, 334, 21},  // the third
     {26, 334, 14, 57},   // the menu tags on the wall
     {72, 334, 14, 89},
     {429, 334, 13, 42},

@@ -158,7 +158,7 @@ TEST_F(EnglishTest, TheTallyLinesUpItsMoneyLinesWithEveryKindOfBonus) {
         plat::Surface expected(512, 321, Yellow);
         CopyBlock(expected, 0, 288, 512, 33, BackgroundSurface, 0, 288);
         Centred(expected, 72, 40, "August 7", Black);
-        Centred(expected, 144, 25, "Thank you for today!", Black);
+        Centred(expected, 144, 25, "Good work today!", Black);
         Centred(expected, 192, 14, c.takingsLine, Black);
         Centred(expected, 224, 14, c.bonusLine, Black);
         Centred(expected, 256, 14, "SCORE         86,500 yen", Black);

@@ -33,7 +33,7 @@ const English kEnglish[] = {
     // small m and w fill in ("summer" reads "sunner").
     {"八月。海辺の町に、夏が来た。", "August. Summer comes to the seaside.", 20},
     {"浜辺の小さなラーメン屋。", "A little ramen shop on the beach.", 20},
-    {"湯気の向こうに、ひと夏の勝負。", "In the steam, one summer to win.", 20},
+    {"湯気の向こうに、ひと夏の勝負。", "A steaming hot summer showdown.", 20},
     // The subtitle, set proportionally, would fill its banner end to end at the Japanese 20.
     {"〜 真夏のラーメン屋 〜", "Midsummer Ramen Shop", 18},
     {"ゲームスタート", "START GAME"},
