@@ -24,6 +24,7 @@
 #include "data_directory.h"
 #include "language_choice.h"
 #include "media/data_files.h"
+#include "media/game_strings.h"
 #include "platform/platform.h"
 #include "platform/sdl/renderer_choice.h"
 #include "platform/sdl/sdl_backend.h"
@@ -438,6 +439,11 @@ int RunGame(int argc, char** argv) {
     if (!line.language) line.language = gSettingsLanguage;  // --lang over the settings file
     plat::SetLanguage(
         ChooseLanguage(line.language, std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG")));
+
+    // The window's own words, in the language just chosen.
+    const GameStrings& strings = Strings();
+    line.options.texts = {strings.musicVolume, strings.effectsVolume, strings.soundOn, strings.soundOff,
+                          strings.helpNotOpened};
 
     static sdl::SdlBackend backend;
     std::string error;

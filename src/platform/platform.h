@@ -152,6 +152,18 @@ struct Font {
 void DrawText(Surface& dst, int x, int y, std::string_view cp932, const Font& font, uint32_t textColour,
               std::optional<uint32_t> background = std::nullopt);
 
+// The same text set proportionally, for Latin prose (the English edition's story and endings,
+// and the English lettering of the pictures): every single-byte character in the face's
+// proportional twin (IPAPMincho, IPAPGothic: the same packages' faces with Latin of its own
+// widths) at its advance, kerned, and every double-byte character in its height-pixel cell
+// exactly as DrawText puts it, so that a full-width blank is still h pixels wide. The same
+// height, baseline and rules as DrawText otherwise; with the twin missing the single-byte
+// characters take the fixed face's own advances. ProportionalTextWidth is the width it takes
+// (the background's box), measured with the same faces.
+void DrawProportionalText(Surface& dst, int x, int y, std::string_view cp932, const Font& font, uint32_t textColour,
+                          std::optional<uint32_t> background = std::nullopt);
+int ProportionalTextWidth(std::string_view cp932, const Font& font);
+
 // Code page 932 to UTF-8, for messages shown by the desktop and for logs. Undecodable bytes
 // become U+FFFD.
 std::string Cp932ToUtf8(std::string_view cp932);

@@ -144,6 +144,7 @@ bool SdlBackend::Open(const Options& options, std::string& error) {
     musicVolume_ = std::clamp(options.audio.musicVolume, 0, 100);
     effectsVolume_ = std::clamp(options.audio.effectsVolume, 0, 100);
     controllerMappings_ = options.controllerMappings;
+    texts_ = options.texts;
     settingChanged_ = options.settingChanged;
     const char* probe = SDL_getenv("KELPO_STARTUP_PROBE");
     startupProbe_ = probe && *probe;
@@ -680,7 +681,7 @@ void SdlBackend::VolumeKey(SDL_Keycode key) {
         media_.SetEffectsVolume(soundOff_ ? 0 : effectsVolume_);
         // Not kept in the settings file: "mute = on" there starts the game without a sound
         // device at all, which F9 could not turn on again.
-        ShowIndicator(soundOff_ ? "Sound off" : "Sound on");
+        ShowIndicator(soundOff_ ? texts_.soundOff : texts_.soundOn);
         return;
     }
     const bool music = key == SDLK_F5 || key == SDLK_F6;
@@ -696,11 +697,11 @@ void SdlBackend::VolumeKey(SDL_Keycode key) {
     }
     if (music) media_.SetMusicVolume(volume);
     else media_.SetEffectsVolume(volume);
-    ShowIndicator(std::string(music ? "Music " : "Effects ") + std::to_string(volume) + " %");
+    ShowIndicator((music ? texts_.musicVolume : texts_.effectsVolume) + " " + std::to_string(volume) + " %");
     if (settingChanged_) settingChanged_(music ? "music-volume" : "effects-volume", std::to_string(volume).c_str());
 }
 
-// The indicator: a dark band with the text, at the top left of the picture, for a second. It is
+// The indicator: a dark band with the text (code page 932), at the top left of the picture, for a second. It is
 // drawn by the presenter over the presented image only; the game's window surface keeps its own
 // pixels.
 void SdlBackend::ShowIndicator(const std::string& text) {
@@ -737,7 +738,7 @@ void SdlBackend::TakeScreenshot() {
 // Where nothing could show the help page, the player is told where it is, so it can be opened
 // by hand.
 void SdlBackend::HelpNotOpened(const std::string& path) {
-    const std::string text = "The help page could not be opened. It is the file\n" + path;
+    const std::string text = plat::Cp932ToUtf8(texts_.helpNotOpened) + "\n" + path;
     std::fprintf(stderr, "kelpo: %s\n", text.c_str());
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Kelpo", text.c_str(), window_) != 0)
         std::fprintf(stderr, "kelpo: cannot show the message box: %s\n", SDL_GetError());

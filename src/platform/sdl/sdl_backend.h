@@ -36,7 +36,16 @@ namespace sdl {
 // The largest scale a window is made at, or kept at when the player resizes it.
 constexpr int kMaxScale = 16;
 
+// The words the window shows of its own, in the player's language (code page 932): main()
+// takes them from the game's strings table, which this file does not know.
+struct DesktopTexts {
+    std::string musicVolume, effectsVolume;  // the volume indicator: "Music" then " 70 %"
+    std::string soundOn, soundOff;           // F9's indicator
+    std::string helpNotOpened;               // the box when no program opened the help page, above its path
+};
+
 struct Options {
+    DesktopTexts texts;
     int scale = 0;            // 0: the largest whole number that fits the desktop (1 .. kMaxScale)
     bool mute = false;        // start silent, without a word about it
     AudioSettings audio;      // soundfont and volumes (sdl_media.h)
@@ -141,6 +150,7 @@ private:
     ControllerKeys controllerKeys_;
     std::map<SDL_JoystickID, SDL_GameController*> controllers_;
     std::string controllerMappings_;
+    DesktopTexts texts_;
     void (*settingChanged_)(const char* name, const char* value) = nullptr;
     int musicVolume_ = 100, effectsVolume_ = 100;  // as the volume keys left them (0 .. 100)
     bool soundOff_ = false;                        // F9 turned all sound off
