@@ -90,6 +90,9 @@ void SdlMedia::Start(bool mute, const AudioSettings& settings) {
 }
 
 void SdlMedia::Shutdown() {
+    // The tune loader first: it may be loading a tune's presets, and it ends after the one at hand
+    // while the rest is closed.
+    if (music_) music_->RequestStop();
     CloseAll();
     if (converter_.joinable()) {
         {
