@@ -210,11 +210,13 @@ std::optional<MidiTune> ParseMidiFile(const std::vector<uint8_t>& bytes, std::st
                 return std::nullopt;
             }
             uint64_t trackEnd = 0;
-            // Not reserved from the chunk's length: a chunk of system-exclusive bytes would
-            // reserve room for events it never has.
-            trackEvents.emplace_back();
-            if (!ReadTrack(Reader{bytes, r.at, r.at + length}, trackEvents.back(), total, trackEnd, error))
-                return std::nullopt;
+            // Room for as many events as the chunk can hold (three bytes or more each), but no more
+            // than a tune may still have; a chunk of system-exclusive bytes has next to none, and
+            // gives back what it took, so that many of them never hold room for events together.
+            std::vector<TrackEvent>& track = trackEvents.emplace_back();
+            track.reserve(std::min<size_t>(length / 3, kMaxTuneEvents - total + 1));
+            if (!ReadTrack(Reader{bytes, r.at, r.at + length}, track, total, trackEnd, error)) return std::nullopt;
+            if (track.capacity() > 2 * track.size() + 1024) track.shrink_to_fit();
             lastTick = std::max(lastTick, trackEnd);
         } else {
             --t;  // a chunk of another kind is not a track: skipped, as the format asks
