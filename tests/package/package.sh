@@ -105,13 +105,17 @@ grep '^O: ' "$WORK/overrides.txt" | sed 's/^O: //; s/ \[.*//' | sort | uniq -c |
 dpkg-deb -x "$DEB" "$WORK/unpacked" || fail "cannot unpack the package"
 metainfo=("$WORK"/unpacked/usr/share/metainfo/*.metainfo.xml)
 [ ${#metainfo[@]} -eq 1 ] && [ -f "${metainfo[0]}" ] || fail "the package has no one metainfo file: ${metainfo[*]}"
+# Nothing reported, pedantic hints and infos included, but one info: the component id's domain
+# is under .invalid on purpose (the project has no domain), a top-level domain the validator
+# does not know (cid-maybe-not-rdns).
 validate() {
     local report
     report=$(appstreamcli validate --no-net --pedantic "$@" 2>&1) || { echo "$report" >&2; return 1; }
-    ! grep -q '^ *[EW]: ' <<<"$report" || { echo "$report" >&2; return 1; }
+    ! grep '^ *[EWIP]: ' <<<"$report" | grep -qv ': cid-maybe-not-rdns invalid\.kelpo\.kelpo$' ||
+        { echo "$report" >&2; return 1; }
 }
 validate "${metainfo[0]}" || fail "appstreamcli validate finds fault with $(basename "${metainfo[0]}")"
-appstreamcli validate-tree --no-net "$WORK/unpacked" >"$WORK/tree.txt" 2>&1 || { cat "$WORK/tree.txt" >&2; fail "appstreamcli validate-tree fails on the installed tree"; }
+appstreamcli validate-tree --no-net --pedantic "$WORK/unpacked" >"$WORK/tree.txt" 2>&1 || { cat "$WORK/tree.txt" >&2; fail "appstreamcli validate-tree fails on the installed tree"; }
 grep -qF '<launchable type="desktop-id">kelpo.desktop</launchable>' "${metainfo[0]}" || fail "the metadata does not launch kelpo.desktop"
 grep -qF "<release version=\"$VERSION\"" "${metainfo[0]}" || fail "the metadata does not name the release $VERSION"
 # Both editions: both languages listed, the description in English and in Japanese.
