@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Builds the Debian package twice with scripts/package, from two copies of the source tree in
+# Builds the Debian packages twice with scripts/package, from two copies of the source tree in
 # folders whose paths differ in length and whose files are dated differently (one copy before the
 # release, one now): one built inside its tree, one beside its tree and by way of a symbolic link.
-# Checks that the two packages are the same bytes and that the programs in them name neither
-# folder nor the tree they were copied from. On a difference it says which members of the package
-# differ: diffoscope's report where diffoscope is installed, else the files whose contents or
+# Checks that each package (kelpo and kelpo-data) comes out the same bytes both times and that
+# the programs name neither folder nor the tree they were copied from. On a difference it says
+# which members of the package differ: diffoscope's report where diffoscope is installed, else the files whose contents or
 # entries in the archive differ.
 #
 #   bash reproducible.sh
@@ -52,31 +52,39 @@ find "$B" -exec touch -h {} +
 
 # ---- Two builds. --------------------------------------------------------------------------------
 # The first in its default build directory inside the tree, the second in one beside the tree.
+# Each prints its two packages' paths on its last two lines.
 build() {
     "$1/scripts/package" --out "$WORK/out-$2" "${@:3}" >"$WORK/build-$2.log" 2>&1 ||
         { tail -40 "$WORK/build-$2.log" >&2; fail "scripts/package failed in $1"; }
-    tail -1 "$WORK/build-$2.log"
+    tail -2 "$WORK/build-$2.log"
 }
-DEB_A=$(build "$A" a) || exit 1
+DEBS_A=($(build "$A" a)) || exit 1
 # The second also by way of a symbolic link, as a home folder often is.
 ln -s "$(dirname "$B")" "$WORK/link" || fail "cannot make a symbolic link in $WORK"
-DEB_B=$(build "$WORK/link/kelpo" b --build-dir "$WORK/link/build-b") || exit 1
-[ -f "$DEB_A" ] && [ -f "$DEB_B" ] || fail "scripts/package named no package: $DEB_A, $DEB_B"
-[ "$(basename "$DEB_A")" = "$(basename "$DEB_B")" ] || fail "the packages are named $(basename "$DEB_A") and $(basename "$DEB_B")"
+DEBS_B=($(build "$WORK/link/kelpo" b --build-dir "$WORK/link/build-b")) || exit 1
+[ ${#DEBS_A[@]} -eq 2 ] && [ ${#DEBS_B[@]} -eq 2 ] || fail "scripts/package named not two packages: ${DEBS_A[*]}; ${DEBS_B[*]}"
+for i in 0 1; do
+    [ -f "${DEBS_A[$i]}" ] && [ -f "${DEBS_B[$i]}" ] || fail "scripts/package named no package: ${DEBS_A[$i]}, ${DEBS_B[$i]}"
+    [ "$(basename "${DEBS_A[$i]}")" = "$(basename "${DEBS_B[$i]}")" ] ||
+        fail "the packages are named $(basename "${DEBS_A[$i]}") and $(basename "${DEBS_B[$i]}")"
+done
 
 # ---- The same bytes (what differs is listed here, the verdict given below). --------------------
 differ=
-if ! cmp -s "$DEB_A" "$DEB_B"; then
-    echo "reproducible: the packages built in $A and in $B differ" >&2
+compare() {
+    local deb_a=$1 deb_b=$2 side deb member name
+    cmp -s "$deb_a" "$deb_b" && return 0
+    echo "reproducible: the packages $(basename "$deb_a") built in $A and in $B differ" >&2
     if command -v diffoscope >/dev/null 2>&1; then
-        diffoscope --text - "$DEB_A" "$DEB_B" | head -300 >&2
+        diffoscope --text - "$deb_a" "$deb_b" | head -300 >&2
     else
         # Each member of the ar archive; inside the two tar members, the files whose contents
         # differ and the entries (modes, owners, times, order) that differ.
+        rm -rf "$WORK"/ar-[ab] "$WORK"/tar-[ab]
         for side in a b; do
             mkdir -p "$WORK/ar-$side"
-            deb=$DEB_A
-            [ $side = b ] && deb=$DEB_B
+            deb=$deb_a
+            [ $side = b ] && deb=$deb_b
             (cd "$WORK/ar-$side" && ar x "$deb")
             for member in "$WORK/ar-$side"/*.tar.*; do
                 name=$(basename "$member")
@@ -85,8 +93,8 @@ if ! cmp -s "$DEB_A" "$DEB_B"; then
                 tar -tvf "$member" >"$WORK/ar-$side/$name.list"
             done
         done
-        diff <(ar tv "$DEB_A") <(ar tv "$DEB_B") >&2
-        for member in $(ar t "$DEB_A"); do
+        diff <(ar tv "$deb_a") <(ar tv "$deb_b") >&2
+        for member in $(ar t "$deb_a"); do
             cmp -s "$WORK/ar-a/$member" "$WORK/ar-b/$member" && continue
             echo "reproducible: member $member differs" >&2
             [ -d "$WORK/tar-a/$member" ] || continue
@@ -94,8 +102,13 @@ if ! cmp -s "$DEB_A" "$DEB_B"; then
             diff "$WORK/ar-a/$member.list" "$WORK/ar-b/$member.list" >&2
         done
     fi
-    differ=1
-fi
+    return 1
+}
+for i in 0 1; do
+    compare "${DEBS_A[$i]}" "${DEBS_B[$i]}" || differ="$differ $(basename "${DEBS_A[$i]}")"
+done
+DEB_A=${DEBS_A[0]}
+DEB_B=${DEBS_B[0]}
 
 # ---- The programs hold no path of the folders they were built in. ------------------------------
 for deb in "$DEB_A" "$DEB_B"; do
@@ -109,6 +122,6 @@ for deb in "$DEB_A" "$DEB_B"; do
     done
 done
 
-[ -z "$differ" ] || fail "two builds of the same sources gave different packages"
+[ -z "$differ" ] || fail "two builds of the same sources gave different packages:$differ"
 
-echo "reproducible: ok ($(basename "$DEB_A"): the same bytes from two folders, no build path in the programs)"
+echo "reproducible: ok ($(basename "${DEBS_A[0]}") and $(basename "${DEBS_A[1]}"): the same bytes from two folders, no build path in the programs)"
