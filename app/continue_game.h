@@ -38,7 +38,7 @@ inline ContinueVerdict JudgeSaveToContinue(const SaveFileCheck& check) {
                            "; the game ends with its own message, as loading it from the pause menu does"};
     case SaveFileCheck::Short:
         return {false, "the saved game " + where + " is broken: it has " + std::to_string(check.lines) +
-                           " of its 5 lines; it is loaded as the pause menu loads it, with what it holds"};
+                           " of its 5 lines; it is loaded as the pause menu loads it, keeping what it holds"};
     case SaveFileCheck::TooLarge:
         return {false, "the saved game " + where +
                            " is broken: it is larger than any save; it is loaded as the pause menu loads it, "
