@@ -36,6 +36,14 @@ namespace sdl {
 // The largest scale a window is made at, or kept at when the player resizes it.
 constexpr int kMaxScale = 16;
 
+// A setting the player changed in play, as the backend tells main() (Options::settingChanged),
+// which keeps it in the settings file under the name its table gives it.
+struct SettingChange {
+    enum class Which { Scale, Fullscreen, MusicVolume, EffectsVolume };
+    Which which;
+    int value;  // the scale (1 .. kMaxScale), a volume (0 .. 100), or fullscreen: 1 on, 0 off
+};
+
 struct Options {
     int scale = 0;            // 0: the largest whole number that fits the desktop (1 .. kMaxScale)
     bool mute = false;        // start silent, without a word about it
@@ -51,7 +59,10 @@ struct Options {
     std::string controllerMappings;
     // Told when the player changes a setting in the game (fullscreen, the volumes, the scale by
     // resizing the window), to keep it for the next run; not set: changes are not kept.
-    void (*settingChanged)(const char* name, const char* value) = nullptr;
+    void (*settingChanged)(const SettingChange& change) = nullptr;
+    // The account's home directory as main() found it ($HOME, else the password database's),
+    // for the pictures folder of F12; empty: none.
+    std::string home;
 };
 
 class SdlBackend : public plat::Backend {
@@ -138,7 +149,8 @@ private:
     ControllerKeys controllerKeys_;
     std::map<SDL_JoystickID, SDL_GameController*> controllers_;
     std::string controllerMappings_;
-    void (*settingChanged_)(const char* name, const char* value) = nullptr;
+    void (*settingChanged_)(const SettingChange& change) = nullptr;
+    std::string home_;
     int musicVolume_ = 100, effectsVolume_ = 100;  // as the volume keys left them (0 .. 100)
     bool soundOff_ = false;                        // F9 turned all sound off
     plat::Surface indicator_;                      // the volume indicator's picture
