@@ -517,7 +517,8 @@ std::vector<PageSection> DesktopSections(bool japanese) {
     for (const SettingInfo& s : SettingsTable()) {
         std::string what = japanese ? std::string(s.helpJa) + "初期値：" + s.byDefaultJa + "。"
                                     : std::string(s.help) + " Default: " + s.byDefault + ".";
-        if (s.option) what += (japanese ? "オプション：" : " Option: ") + OptionForms(s) + (japanese ? "" : ".");
+        const char* options = s.type == SettingType::Switch ? " Options: " : " Option: ";
+        if (s.option) what += (japanese ? "オプション：" : options) + OptionForms(s) + (japanese ? "" : ".");
         settings.rows.push_back({std::string(s.name) + " = " + s.values, what});
     }
     sections.push_back(std::move(keys));
