@@ -376,9 +376,10 @@ inline std::string WriteSettingsFile(const std::string& path, const SettingsFile
     return error;
 }
 
-// Called by main() whenever the player changes a setting in play (the volumes, fullscreen, the
-// scale of a resized window): gives `name` the value `value` in `file`, the settings as read at
-// start, and writes the file back to `path`. Returns "" when the file now holds the value (or
+// Called (through game_settings.h WriteBackChange, which names the line by the settings' table)
+// whenever the player changes a setting in play (the volumes, fullscreen, the scale of a resized
+// window): gives `name` the value `value` in `file`, the settings as read at start, and writes the
+// file back to `path`. Returns "" when the file now holds the value (or
 // already did), else why it does not; `file` keeps the value for the run either way.
 inline std::string WriteBackSetting(const std::string& path, SettingsFile& file, std::string_view name,
                                     std::string_view value) {
