@@ -20,6 +20,7 @@
 #include <system_error>
 #include <vector>
 
+#include "command_line.h"
 #include "continue_game.h"
 #include "data_directory.h"
 #include "language_choice.h"
@@ -32,6 +33,7 @@
 #include "game_settings.h"
 #include "save_directory.h"
 #include "settings_file.h"
+#include "settings_table.h"
 #include "view_handlers.h"
 #include "shell/game_state.h"
 #include "shell/input.h"
@@ -45,8 +47,6 @@
 
 namespace {
 
-using sdl::kMaxScale;
-
 // SDL's render drivers in this build, "opengl, opengles2, software".
 std::string RendererNames() {
     std::string names;
@@ -54,43 +54,61 @@ std::string RendererNames() {
     return names;
 }
 
+// The usage lines: the options that are no settings, and every setting's option from the table.
+std::string UsageLines() {
+    std::vector<std::string> words = {"[--data DIR]"};
+    for (const std::string& w : SettingsUsage()) words.push_back(w);
+    words.push_back("[--record FILE]");
+    words.push_back("[--continue]");
+    std::string out = "Usage: kelpo", line = out;
+    for (const std::string& w : words) {
+        if (line.size() + 1 + w.size() > 79) {
+            out += "\n             ";
+            line = "            ";
+        }
+        out += " " + w;
+        line += " " + w;
+    }
+    return out + "\n       kelpo --help | --version\n";
+}
+
+// The window's keys, from the table the help page lists them from too.
+std::string WindowKeysHelp() {
+    std::string out;
+    for (const WindowKey& k : WindowKeys()) {
+        std::string head = std::string("  ") + k.keys;
+        head.resize(std::max<size_t>(head.size() + 1, 17), ' ');
+        const std::string body = WrapHelp(k.help, std::string(17, ' '));
+        out += head + body.substr(17);
+    }
+    return out;
+}
+
 void PrintHelp() {
     std::printf(
-        "Usage: kelpo [--data DIR] [--lang ja|en] [--scale N] [--mute] [--no-auto-pause]\n"
-        "             [--no-rumble] [--soundfont FILE] [--music-volume N]\n"
-        "             [--effects-volume N] [--record FILE] [--renderer NAME]\n"
-        "             [--continue]\n"
-        "       kelpo --help | --version\n"
+        "%s"
         "\n"
         "Run the noodle shop through the days of one August.\n"
         "\n"
         "Options:\n"
         "  --data DIR     read the game's files from DIR\n"
-        "  --lang ja|en   play in Japanese or in English (default: the locale, see\n"
-        "                 Environment)\n"
-        "  --scale N      show every game pixel as N x N screen pixels, 1 to %d\n"
-        "                 (default: the largest that fits the desktop; resizing the\n"
-        "                 window changes it, and the new scale is kept)\n"
-        "  --mute         play without sound\n"
-        "  --no-auto-pause  keep playing when the window loses the keyboard focus\n"
-        "                 (by default play opens the pause menu then, as Esc does)\n"
-        "  --no-rumble    no rumble of the game controllers on the blast\n"
-        "  --soundfont FILE  play the tunes through this General MIDI soundfont\n"
-        "                 (.sf2 or .sf3; default: see Environment)\n"
-        "  --music-volume N    the tunes' volume, 0 (silent) to 100 (default)\n"
-        "  --effects-volume N  the sound effects' volume, 0 to 100 (default)\n"
         "  --record FILE  write every key, command, mouse event, repaint and clock\n"
         "                 change the game receives to FILE, one a line, for replays\n"
         "  --continue     go straight back to the saved game: its day starts from its\n"
         "                 card, as the pause menu's LOAD DATA does (without a saved\n"
         "                 game, a message and exit status 2)\n"
-        "  --renderer NAME\n"
-        "                 draw with SDL's renderer NAME: %s.\n"
-        "                 By default the accelerated one, or software when there is no\n"
-        "                 graphics device or the accelerated one runs in software\n"
         "  --help         show this text and exit\n"
         "  --version      show the version and exit\n"
         "  (--name=VALUE is the same as --name VALUE)\n"
+        "  and every setting's option below.\n"
+        "\n"
+        "Settings, each a line 'name = value' of the settings file and most of them an\n"
+        "option too (an option given overrides the file):\n"
+        "%s"
+        "  The renderers of this build of SDL: %s.\n"
+        "  Switches take on or off (also yes/no, true/false, 1/0); numbers are decimal.\n"
+        "  Keys are SDL key names, comma-separated (key.space = Space, Z); a key bound\n"
+        "  elsewhere stops meaning its own game key unless listed.\n"
         "\n"
         "Keys:\n"
         "  Left, Right    walk along the counter (the first press turns); in menus,\n"
@@ -108,14 +126,8 @@ void PrintHelp() {
         "  Ctrl+C         in the pause menu: quit at once\n"
         "  Ctrl+N         make the current day the last one\n"
         "  Ctrl+G         bring out the cockroach often, until the next day\n"
-        "  F1             open the help page\n"
-        "  F5, F6         music volume down, up (kept in the settings file)\n"
-        "  F7, F8         effects volume down, up\n"
-        "  F9             all sound off, on\n"
-        "  F12            save a screenshot (at 1x and at the window's scale) in\n"
-        "                 $XDG_PICTURES_DIR, else ~/Pictures\n"
-        "  Alt+Enter, F11 switch between window and fullscreen (kept in the settings\n"
-        "                 file)\n"
+        "The window's own keys, which the game never sees:\n"
+        "%s"
         "\n"
         "Game controllers (plugged in or out while the game runs, several at once):\n"
         "  D-pad, left stick         the arrow keys (the stick counts from about\n"
@@ -132,23 +144,9 @@ void PrintHelp() {
         "  $XDG_CONFIG_HOME/kelpo/kelpo.conf (~/.config/kelpo/kelpo.conf), read at start;\n"
         "  the command line overrides it. One 'name = value' a line; lines starting with\n"
         "  # or ; are comments. A line that cannot be used is said with its number and\n"
-        "  skipped. The volumes (F5 to F8), fullscreen and the scale of a resized window\n"
-        "  are written back into it, every other line kept as it was. Switches take on\n"
-        "  or off (also yes/no, true/false, 1/0).\n"
-        "    scale = 1 .. 16           default: the largest that fits the desktop\n"
-        "    fullscreen = on | off     default: off\n"
-        "    renderer = NAME           default: chosen as --renderer says\n"
-        "    language = ja | en        default: the locale\n"
-        "    music-volume = 0 .. 100   default: 100\n"
-        "    effects-volume = 0 .. 100 default: 100\n"
-        "    mute = on | off           default: off\n"
-        "    auto-pause = on | off     default: on\n"
-        "    rumble = on | off         default: on\n"
-        "    soundfont = FILE          default: see Environment\n"
-        "    key.left, key.up, key.right, key.down, key.space, key.enter, key.escape\n"
-        "                   = SDL key names, comma-separated (key.space = Space, Z);\n"
-        "                   default: Left, Up, Right, Down, Space, Return, Escape. A key\n"
-        "                   bound elsewhere stops meaning its own game key unless listed.\n"
+        "  skipped; of a name given twice, the later line that can be used wins. The\n"
+        "  volumes (F5 to F8), fullscreen and the scale of a resized window are written\n"
+        "  back into it, every other line kept as it was.\n"
         "\n"
         "Files:\n"
         "  The data directory is the first of: --data DIR; the build's data directory\n"
@@ -161,6 +159,9 @@ void PrintHelp() {
         "  where the data directory's SaveData.txt is copied the first time; a save\n"
         "  there is never overwritten. A writable data directory named with --data\n"
         "  keeps its own save instead, as a portable copy of the game does.\n"
+        "  F12 saves kelpo-DATE-TIME.png (and kelpo-DATE-TIME-Nx.png at the window's\n"
+        "  scale) in $XDG_PICTURES_DIR, else the desktop's user directories' pictures\n"
+        "  folder, else ~/Pictures.\n"
         "\n"
         "Environment:\n"
         "  LC_ALL, LC_MESSAGES, LANG\n"
@@ -186,113 +187,13 @@ void PrintHelp() {
         "Exit status: 0 when the game ends (also after one of its own error messages),\n"
         "1 when it cannot start (no data directory, no window), 2 for a bad command line\n"
         "or --continue without a saved game.\n",
-        kMaxScale, RendererNames().c_str(), kInstalledData);
+        UsageLines().c_str(), SettingsHelp().c_str(), RendererNames().c_str(), WindowKeysHelp().c_str(),
+        kInstalledData);
 }
 
 [[noreturn]] void BadUsage(const std::string& message) {
     std::fprintf(stderr, "kelpo: %s\nTry 'kelpo --help' for the options.\n", message.c_str());
     std::exit(2);
-}
-
-// A whole number from `low` to `high`, written in decimal digits only.
-bool ParseWholeNumber(const std::string& text, int low, int high, int& out) {
-    if (text.empty() || text.size() > 3) return false;
-    int value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + (c - '0');
-    }
-    if (value < low || value > high) return false;
-    out = value;
-    return true;
-}
-
-struct CommandLine {
-    std::string dataDir;  // empty: not given
-    std::optional<plat::Language> language;  // not given: the locale decides
-    sdl::Options options;
-    bool continueGame = false;  // --continue: the saved game right after the first paint
-};
-
-// `settings`: what the player's settings file said; the command line overrides it.
-CommandLine ParseCommandLine(int argc, char** argv, const sdl::Options& settings) {
-    CommandLine line;
-    line.options = settings;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        std::string value;
-        bool hasValue = false;
-        // --name=value is the same as --name value.
-        if (arg.rfind("--", 0) == 0) {
-            const size_t eq = arg.find('=');
-            if (eq != std::string::npos) {
-                value = arg.substr(eq + 1);
-                arg.resize(eq);
-                hasValue = true;
-            }
-        }
-        auto takeValue = [&](const char* what) {
-            if (hasValue) return value;
-            if (i + 1 >= argc) BadUsage("option " + arg + " needs " + what);
-            return std::string(argv[++i]);
-        };
-        auto noValue = [&]() {
-            if (hasValue) BadUsage("option " + arg + " takes no value");
-        };
-        if (arg == "--help" || arg == "-h") {
-            noValue();
-            PrintHelp();
-            std::exit(0);
-        } else if (arg == "--version") {
-            noValue();
-            std::printf("kelpo %s\n", KELPO_VERSION);
-            std::exit(0);
-        } else if (arg == "--data") {
-            line.dataDir = takeValue("a directory");
-            if (line.dataDir.empty()) BadUsage("option --data needs a directory");
-        } else if (arg == "--lang") {
-            const std::string text = takeValue("ja or en");
-            line.language = ParseLanguage(text);
-            if (!line.language) BadUsage("--lang wants ja or en, not '" + text + "'");
-        } else if (arg == "--scale") {
-            const std::string text = takeValue("a number");
-            if (!ParseWholeNumber(text, 1, kMaxScale, line.options.scale))
-                BadUsage("--scale wants a whole number from 1 to " + std::to_string(kMaxScale) + ", not '" + text + "'");
-        } else if (arg == "--mute") {
-            noValue();
-            line.options.mute = true;
-        } else if (arg == "--continue") {
-            noValue();
-            line.continueGame = true;
-        } else if (arg == "--no-auto-pause") {
-            noValue();
-            line.options.autoPause = false;
-        } else if (arg == "--no-rumble") {
-            noValue();
-            line.options.rumble = false;
-        } else if (arg == "--soundfont") {
-            line.options.audio.soundfont = takeValue("a file name");
-            if (line.options.audio.soundfont.empty()) BadUsage("option --soundfont needs a file name");
-        } else if (arg == "--music-volume" || arg == "--effects-volume") {
-            const std::string text = takeValue("a number");
-            int& volume = arg == "--music-volume" ? line.options.audio.musicVolume : line.options.audio.effectsVolume;
-            if (!ParseWholeNumber(text, 0, 100, volume))
-                BadUsage(arg + " wants a whole number from 0 to 100, not '" + text + "'");
-        } else if (arg == "--record") {
-            line.options.recordPath = takeValue("a file name");
-            if (line.options.recordPath.empty()) BadUsage("option --record needs a file name");
-        } else if (arg == "--renderer") {
-            line.options.renderer = takeValue("a renderer's name");
-            bool known = false;
-            for (const std::string& name : sdl::RenderDriverNames()) known = known || name == line.options.renderer;
-            if (!known) BadUsage("--renderer wants one of " + RendererNames() + ", not '" + line.options.renderer + "'");
-        } else if (arg.rfind("-", 0) == 0) {
-            BadUsage("unknown option '" + arg + "'");
-        } else {
-            BadUsage("unexpected argument '" + arg + "'");
-        }
-    }
-    return line;
 }
 
 // $HOME, else the home directory of the user's account.
@@ -324,12 +225,11 @@ void SetSaveDirectory(bool explicitData) {
 // and comments as they were.
 std::string gSettingsPath;
 SettingsFile gSettings;
-std::optional<plat::Language> gSettingsLanguage;  // the file's language = line, if any
 
 // The backend's settingChanged: the change holds for the run whatever happens to the file, and
 // a file that does not take it is said once.
-void RememberSetting(const char* name, const char* value) {
-    const std::string error = WriteBackSetting(gSettingsPath, gSettings, name, value);
+void RememberSetting(const sdl::SettingChange& change) {
+    const std::string error = WriteBackChange(gSettingsPath, gSettings, change);
     static bool said = false;
     if (!error.empty() && !said) {
         std::fprintf(stderr, "kelpo: cannot keep the settings: %s; changes made in play hold until the game ends\n",
@@ -395,27 +295,39 @@ void PaintThenContinue() {
 int RunGame(int argc, char** argv) {
     // The player's settings first (a line that cannot be used is said and skipped), then the
     // command line over them.
-    sdl::Options settings;
-    gSettingsPath = SettingsPath(std::getenv("XDG_CONFIG_HOME"), HomeDirectory());
+    GameSettings settings;
+    const char* home = HomeDirectory();
+    if (home) settings.options.home = home;
+    gSettingsPath = SettingsPath(std::getenv("XDG_CONFIG_HOME"), home);
     if (!gSettingsPath.empty()) {
         std::vector<SettingsProblem> problems;
         gSettings = ReadSettingsFile(gSettingsPath, problems);
-        ApplySettings(gSettings, settings, gSettingsLanguage, problems);
+        ApplySettings(gSettings, settings, problems);
         for (const SettingsProblem& p : problems) {
             if (p.line > 0) std::fprintf(stderr, "kelpo: %s:%d: %s\n", gSettingsPath.c_str(), p.line, p.message.c_str());
             else std::fprintf(stderr, "kelpo: %s: %s\n", gSettingsPath.c_str(), p.message.c_str());
         }
-        settings.controllerMappings =
+        settings.options.controllerMappings =
             std::filesystem::path(gSettingsPath).parent_path().string() + "/gamecontrollerdb.txt";
-        settings.settingChanged = RememberSetting;
+        settings.options.settingChanged = RememberSetting;
     }
-    CommandLine line = ParseCommandLine(argc, argv, settings);
+    CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), settings);
+    if (!line.error.empty()) BadUsage(line.error);
+    if (line.help) {
+        PrintHelp();
+        return 0;
+    }
+    if (line.version) {
+        std::printf("kelpo %s\n", KELPO_VERSION);
+        return 0;
+    }
+    sdl::Options& options = line.settings.options;
     // The end-to-end tests' virtual controllers (platform/sdl/scripted_pads.h): no player's setting.
-    if (const char* pads = std::getenv("KELPO_TEST_PADS")) line.options.padScript = pads;
+    if (const char* pads = std::getenv("KELPO_TEST_PADS")) options.padScript = pads;
 
     // A recording, a soundfont or a pad script named relative to where the player started us
     // stays there, not in the data directory we are about to move into.
-    for (std::string* path : {&line.options.recordPath, &line.options.audio.soundfont, &line.options.padScript}) {
+    for (std::string* path : {&options.recordPath, &options.audio.soundfont, &options.padScript}) {
         if (path->empty()) continue;
         std::error_code ec;
         const std::filesystem::path absolute = std::filesystem::absolute(*path, ec);
@@ -436,18 +348,17 @@ int RunGame(int argc, char** argv) {
         if (verdict.refused) return 2;
         gContinueAfterFirstPaint = true;
     }
-    if (!line.language) line.language = gSettingsLanguage;  // --lang over the settings file
-    plat::SetLanguage(
-        ChooseLanguage(line.language, std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG")));
+    plat::SetLanguage(ChooseLanguage(line.settings.language, std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
+                                     std::getenv("LANG")));
 
     // The window's own words, in the language just chosen.
     const GameStrings& strings = Strings();
-    line.options.texts = {strings.musicVolume, strings.effectsVolume, strings.soundOn, strings.soundOff,
-                          strings.helpNotOpened};
+    options.texts = {strings.musicVolume, strings.effectsVolume, strings.soundOn, strings.soundOff,
+                    strings.helpNotOpened};
 
     static sdl::SdlBackend backend;
     std::string error;
-    if (!backend.Open(line.options, error)) {
+    if (!backend.Open(options, error)) {
         std::fprintf(stderr, "kelpo: %s\n", error.c_str());
         return 1;
     }
@@ -457,7 +368,7 @@ int RunGame(int argc, char** argv) {
     ConstructView();
 
     plat::ViewHandlers handlers = GameViewHandlers();
-    gRecordPath = line.options.recordPath;
+    gRecordPath = options.recordPath;
     handlers.paint = PaintThenContinue;
     handlers.timer = CountedTick;
     handlers.quit = Quit;

@@ -14,7 +14,8 @@
 // widen who may read the file: the new file has the old one's permissions, or 0600 under the
 // umask when there was none.
 //
-// Only the reading and writing of lines is here; what each name means is main()'s business.
+// Only the reading and writing of lines is here; what each name means is in settings_table.h,
+// and what it does to the game in game_settings.h.
 #pragma once
 
 #include <fcntl.h>
@@ -42,8 +43,8 @@ struct SettingsProblem {
 
 class SettingsFile {
 public:
-    // Takes the file's text apart; problems are appended to `problems`. A name given twice keeps
-    // its last value.
+    // Takes the file's text apart; problems are appended to `problems`. A name given twice is
+    // kept on both lines (Entries); Get gives the later one.
     static SettingsFile Parse(std::string_view text, std::vector<SettingsProblem>& problems) {
         SettingsFile file;
         int number = 0;
@@ -97,6 +98,20 @@ public:
         for (size_t i = lines_.size(); i-- > 0;)
             if (lines_[i].entry && lines_[i].name == name) return int(i + 1);
         return 0;
+    }
+
+    // The lines that set a value, in the file's order (a name given twice, once per line), with
+    // their numbers (1-based): ApplySettings judges each on its own, so a later line that is
+    // good wins and each bad line is reported once, by its own number.
+    struct Entry {
+        int line;
+        std::string name, value;
+    };
+    std::vector<Entry> Entries() const {
+        std::vector<Entry> entries;
+        for (size_t i = 0; i < lines_.size(); ++i)
+            if (lines_[i].entry) entries.push_back({int(i + 1), lines_[i].name, lines_[i].value});
+        return entries;
     }
 
     // The names set, in the order of their lines (a name given twice, once per line).
@@ -361,32 +376,14 @@ inline std::string WriteSettingsFile(const std::string& path, const SettingsFile
     return error;
 }
 
-// Called by main() whenever the player changes a setting in play (the volumes, fullscreen, the
-// scale of a resized window): gives `name` the value `value` in `file`, the settings as read at
-// start, and writes the file back to `path`. Returns "" when the file now holds the value (or
+// Called (through game_settings.h WriteBackChange, which names the line by the settings' table)
+// whenever the player changes a setting in play (the volumes, fullscreen, the scale of a resized
+// window): gives `name` the value `value` in `file`, the settings as read at start, and writes the
+// file back to `path`. Returns "" when the file now holds the value (or
 // already did), else why it does not; `file` keeps the value for the run either way.
 inline std::string WriteBackSetting(const std::string& path, SettingsFile& file, std::string_view name,
                                     std::string_view value) {
     if (file.Get(name) == value) return "";
     file.Set(name, value);
     return WriteSettingsFile(path, file);
-}
-
-// "on"/"off", "yes"/"no", "true"/"false", "1"/"0", for the settings that are switches.
-inline std::optional<bool> ParseSwitch(std::string_view s) {
-    if (s == "on" || s == "yes" || s == "true" || s == "1") return true;
-    if (s == "off" || s == "no" || s == "false" || s == "0") return false;
-    return std::nullopt;
-}
-
-// A whole number from `low` to `high`, written in decimal digits only.
-inline std::optional<int> ParseWhole(std::string_view s, int low, int high) {
-    if (s.empty() || s.size() > 9) return std::nullopt;
-    int value = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    if (value < low || value > high) return std::nullopt;
-    return value;
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "settings_table.h"
 #include "test_support.h"
 
 namespace {
@@ -42,7 +43,7 @@ TEST(GameCli, ContinueWithoutASavedGameIsRefusedAtOnce) {
     EXPECT_TRUE(std::filesystem::is_empty(home.path()));
 }
 
-// Every name the settings file reads is in `kelpo --help` and in the manual page with its
+// Every name the settings file reads (the table's) is in `kelpo --help` and in the manual page with its
 // values, and so are the controllers' buttons: a player looks for them there.
 TEST(GameCli, TheHelpAndTheManualNameEverySettingAndTheControllers) {
     TempDir out;
@@ -51,10 +52,8 @@ TEST(GameCli, TheHelpAndTheManualNameEverySettingAndTheControllers) {
     const std::string help = ReadFile(out / "help");
     const std::string manual = ReadFile(std::string(KELPO_FIXTURES_DIR) + "/../../packaging/kelpo.6");
     ASSERT_FALSE(manual.empty());
-    const char* names[] = {"scale",      "fullscreen", "renderer",  "language",  "music-volume", "effects-volume",
-                           "mute",       "auto-pause", "rumble",    "soundfont", "key.left",     "key.up",
-                           "key.right",  "key.down",   "key.space", "key.enter", "key.escape"};
-    for (const char* name : names) {
+    for (const SettingInfo& setting : SettingsTable()) {
+        const char* name = setting.name;
         EXPECT_NE(help.find(std::string(name)), std::string::npos) << name;
         // The manual writes a '-' as "\-".
         std::string roff;

@@ -18,11 +18,10 @@ struct Case {
 sdl::Options Apply(const char* text, std::vector<int>& badLines) {
     std::vector<SettingsProblem> problems;
     const SettingsFile file = SettingsFile::Parse(text, problems);
-    sdl::Options options;
-    std::optional<plat::Language> language;
-    ApplySettings(file, options, language, problems);
+    GameSettings settings;
+    ApplySettings(file, settings, problems);
     for (const SettingsProblem& p : problems) badLines.push_back(p.line);
-    return options;
+    return settings.options;
 }
 
 TEST(GameSettings, EveryNameSetsItsOption) {
@@ -51,10 +50,9 @@ TEST(GameSettings, TheLanguageIsOneOfTheTwo) {
           std::tuple{"language = fr\n", std::optional<plat::Language>(), true}}) {
         std::vector<SettingsProblem> problems;
         const SettingsFile file = SettingsFile::Parse(text, problems);
-        sdl::Options options;
-        std::optional<plat::Language> language;
-        ApplySettings(file, options, language, problems);
-        EXPECT_EQ(language, expected) << text;
+        GameSettings settings;
+        ApplySettings(file, settings, problems);
+        EXPECT_EQ(settings.language, expected) << text;
         EXPECT_EQ(problems.size(), bad ? 1u : 0u) << text;
     }
 }

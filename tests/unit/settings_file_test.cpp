@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "settings_file.h"
+#include "settings_table.h"
 #include "test_support.h"
 
 namespace {

@@ -4,11 +4,17 @@
 //
 // In a section, a block that starts with "・" (Japanese) or "* " (English) is an item of a list;
 // any other block is a paragraph.
+//
+// The help page alone (not the plain text, which stays the game's own) ends each language with
+// the desktop game's own features: the window's keys, game controllers, the settings file and
+// where the saves and screenshots go. Its lists of settings and window keys are written from the
+// table that `kelpo --help` prints them from (app/settings_table.h).
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "settings_table.h"
 #include "texts_data.h"
 
 namespace assetgen::texts {
@@ -405,6 +411,133 @@ std::string Escape(std::string_view text) {
     return out;
 }
 
+// A section of the help page only, with a table whose rows are made from the settings' table.
+struct PageSection {
+    std::string heading;
+    std::vector<std::string> blocks;  // paragraphs, before the table
+    std::string leftHeader, rightHeader;
+    std::vector<std::pair<std::string, std::string>> rows;
+};
+
+// The desktop game's features, in Japanese (`japanese`) or in English.
+std::vector<PageSection> DesktopSections(bool japanese) {
+    std::vector<PageSection> sections;
+    PageSection keys;
+    PageSection pads;
+    PageSection settings;
+    PageSection files;
+    if (japanese) {
+        keys = {"ウィンドウのキー",
+                {"デスクトップ版（kelpo）では、次のキーはウィンドウのもので、ゲームには届きません。どの画面でも使えます。"},
+                "キー",
+                "はたらき",
+                {}};
+        pads = {"ゲームコントローラー",
+                {"ゲームコントローラーでも、すべての画面を遊べます。ゲームの途中でつないだり外したりでき、いくつも同時に使えます"
+                 "（どれかひとつがボタンを押していれば、そのキーが押されています）。",
+                 "モーターのあるコントローラーは、ばくだんが爆発したときとゲームオーバーの画面が吹き飛ぶときにふるえます"
+                 "（設定の rumble = off か、オプションの --no-rumble で止められます）。",
+                 "SDL のコントローラーの一覧に加えて、環境変数 SDL_GAMECONTROLLERCONFIG と、設定ファイルと同じフォルダの "
+                 "gamecontrollerdb.txt も読みます。"},
+                "コントローラー",
+                "キー",
+                {{"十字ボタン・左スティック", "矢印キー（スティックは半分ほどたおすと効く）。押しているあいだ押したままになる。"},
+                 {"下のボタン（A、×）", "Space。Enter のかわりにもなる。"},
+                 {"右のボタン（B、○）・Start", "Esc。"}}};
+        settings = {"設定ファイル",
+                    {"設定は、~/.config/kelpo/kelpo.conf（環境変数 XDG_CONFIG_HOME があれば "
+                     "$XDG_CONFIG_HOME/kelpo/kelpo.conf）に「名前 = 値」の形で一行ずつ書きます。# か ; で始まる行はコメントです。"
+                     "使えない行は、行番号といっしょに知らせて読みとばします。同じ名前が二度あれば、使える行のうち後のほうが勝ちます。",
+                     "on か off の設定は、yes か no、true か false、1 か 0 でも書けます。数は十進で書きます。キーは SDL "
+                     "のキーの名前を , で区切って並べます（key.space = Space, Z）。",
+                     "起動するときのオプションは、設定ファイルより優先されます。on か off の設定は --名前 と --no-名前 で、"
+                     "そのほかは --名前 値 で指定します（--scale 3、--no-rumble）。設定ファイルで使えない値は、オプションでも使えません。"
+                     "すべての設定とオプションは kelpo --help で見られます。",
+                     "音量（F5〜F8）、全画面（Alt+Enter、F11）、ウィンドウの倍率は、変えるとこのファイルに書きもどされます。"
+                     "ほかの行はそのまま残ります。"},
+                    "設定",
+                    "はたらきと初期値",
+                    {}};
+        files = {"セーブと写真の場所",
+                 {"記録したゲーム（SaveData.txt）は、~/.local/share/kelpo（環境変数 XDG_DATA_HOME があれば "
+                  "$XDG_DATA_HOME/kelpo）にしまわれます。日本語版と英語版で同じファイルです。",
+                  "F12 の写真は、kelpo-日付-時刻.png（ウィンドウの倍率のものは kelpo-日付-時刻-2x.png など）という名前で、"
+                  "ピクチャフォルダ（XDG_PICTURES_DIR、なければ ~/Pictures）に保存されます。",
+                  "起動するときに --continue をつけると（kelpo --continue）、記録したゲームの続きから始まります。"
+                  "記録がないときは、そう知らせて起動しません。"},
+                 "",
+                 "",
+                 {}};
+    } else {
+        keys = {"The window's keys",
+                {"In the desktop game (kelpo), these keys belong to the window and never reach the game. They work on "
+                 "every screen."},
+                "Keys",
+                "What they do",
+                {}};
+        pads = {"Game controllers",
+                {"A game controller plays every screen. Plug it in or out while the game runs; several may be used at "
+                 "once, a key being held while any of them holds it.",
+                 "A controller with a motor gives a short rumble when a bomb goes off and when the game-over screen is "
+                 "blown away (rumble = off in the settings file, or --no-rumble, turns it off).",
+                 "SDL's own list of controllers is used, with the mappings of SDL_GAMECONTROLLERCONFIG and of the file "
+                 "gamecontrollerdb.txt beside the settings file on top."},
+                "Controller",
+                "Key",
+                {{"D-pad, left stick", "The arrow keys, held and let go like keys; the stick counts from about half-way."},
+                 {"South button (A, Cross)", "Space, which also does all that Enter does."},
+                 {"East button (B, Circle), Start", "Esc."}}};
+        settings = {"The settings file",
+                    {"The settings are kept in ~/.config/kelpo/kelpo.conf ($XDG_CONFIG_HOME/kelpo/kelpo.conf when "
+                     "XDG_CONFIG_HOME is set), one \"name = value\" a line; lines starting with # or ; are comments. A "
+                     "line that cannot be used is reported with its number and skipped. Of a name given twice, the later "
+                     "line that can be used wins.",
+                     "Switches also take yes or no, true or false, 1 or 0. Numbers are written in decimal. Keys are SDL "
+                     "key names, separated by commas (key.space = Space, Z).",
+                     "Options on the command line override the file: a switch is --name or --no-name, any other setting "
+                     "--name VALUE (--scale 3, --no-rumble). A value the file cannot use is refused as an option too. "
+                     "kelpo --help lists every setting and option.",
+                     "The volumes (F5 to F8), fullscreen (Alt+Enter, F11) and the scale of a resized window are written "
+                     "back into the file when they change; its other lines stay as they were."},
+                    "Setting",
+                    "What it does, and its default",
+                    {}};
+        files = {"Where saves and screenshots go",
+                 {"The saved game, SaveData.txt, is kept in ~/.local/share/kelpo ($XDG_DATA_HOME/kelpo when "
+                  "XDG_DATA_HOME is set), the same file in both languages.",
+                  "F12 saves kelpo-DATE-TIME.png, and kelpo-DATE-TIME-2x.png and so on at the window's scale, in the "
+                  "pictures folder ($XDG_PICTURES_DIR, else ~/Pictures).",
+                  "Started with --continue (kelpo --continue), the game goes straight to the saved game; without one it "
+                  "says so and does not start."},
+                 "",
+                 "",
+                 {}};
+    }
+    for (const WindowKey& k : WindowKeys()) keys.rows.push_back({k.keys, japanese ? k.helpJa : k.help});
+    for (const SettingInfo& s : SettingsTable()) {
+        std::string what = japanese ? std::string(s.helpJa) + "初期値：" + s.byDefaultJa + "。"
+                                    : std::string(s.help) + " Default: " + s.byDefault + ".";
+        const char* options = s.type == SettingType::Switch ? " Options: " : " Option: ";
+        if (s.option) what += (japanese ? "オプション：" : options) + OptionForms(s) + (japanese ? "" : ".");
+        settings.rows.push_back({std::string(s.name) + " = " + s.values, what});
+    }
+    sections.push_back(std::move(keys));
+    sections.push_back(std::move(pads));
+    sections.push_back(std::move(settings));
+    sections.push_back(std::move(files));
+    return sections;
+}
+
+void AddHtmlPageSection(std::string& out, const PageSection& s) {
+    out += "<h2>" + Escape(s.heading) + "</h2>\n";
+    for (const std::string& block : s.blocks) out += "<p>" + Escape(block) + "</p>\n";
+    if (s.rows.empty()) return;
+    out += "<table>\n<tr><th>" + Escape(s.leftHeader) + "</th><th>" + Escape(s.rightHeader) + "</th></tr>\n";
+    for (const auto& [left, right] : s.rows)
+        out += "<tr><td class=\"key\">" + Escape(left) + "</td><td>" + Escape(right) + "</td></tr>\n";
+    out += "</table>\n";
+}
+
 void AddHtmlLanguage(std::string& out, const Language& lang) {
     out += "<section lang=\"" + std::string(lang.code) + "\" id=\"" + lang.code + "\">\n";
     out += "<h1>" + Escape(lang.title) + "</h1>\n";
@@ -429,6 +562,7 @@ void AddHtmlLanguage(std::string& out, const Language& lang) {
             out += "</table>\n";
         }
     }
+    for (const PageSection& s : DesktopSections(std::string_view(lang.code) == "ja")) AddHtmlPageSection(out, s);
     out += "</section>\n";
 }
 

@@ -146,6 +146,7 @@ bool SdlBackend::Open(const Options& options, std::string& error) {
     controllerMappings_ = options.controllerMappings;
     texts_ = options.texts;
     settingChanged_ = options.settingChanged;
+    home_ = options.home;
     const char* probe = SDL_getenv("KELPO_STARTUP_PROBE");
     startupProbe_ = probe && *probe;
     return true;
@@ -407,7 +408,7 @@ void SdlBackend::HandleKeyDown(const SDL_KeyboardEvent& event) {
         swallowed_.insert(key.scancode);
         if (!event.repeat) {
             ToggleFullscreen();
-            if (settingChanged_) settingChanged_("fullscreen", fullscreen_ ? "on" : "off");
+            if (settingChanged_) settingChanged_({SettingChange::Which::Fullscreen, fullscreen_ ? 1 : 0});
         }
         return;
     }
@@ -590,7 +591,7 @@ void SdlBackend::WindowResized() {
     const int scale = std::clamp(std::min(w / kW, h / kH), 1, kMaxScale);
     if (scale == scale_) return;
     scale_ = scale;
-    if (settingChanged_) settingChanged_("scale", std::to_string(scale).c_str());
+    if (settingChanged_) settingChanged_({SettingChange::Which::Scale, scale});
 }
 
 void SdlBackend::ToggleFullscreen() {
@@ -698,7 +699,8 @@ void SdlBackend::VolumeKey(SDL_Keycode key) {
     if (music) media_.SetMusicVolume(volume);
     else media_.SetEffectsVolume(volume);
     ShowIndicator((music ? texts_.musicVolume : texts_.effectsVolume) + " " + std::to_string(volume) + " %");
-    if (settingChanged_) settingChanged_(music ? "music-volume" : "effects-volume", std::to_string(volume).c_str());
+    if (settingChanged_)
+        settingChanged_({music ? SettingChange::Which::MusicVolume : SettingChange::Which::EffectsVolume, volume});
 }
 
 // The indicator: a dark band with the text (code page 932), at the top left of the picture, for a second. It is
@@ -724,7 +726,7 @@ void SdlBackend::TakeScreenshot() {
     localtime_r(&now, &tm);
     const int when[6] = {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
     const std::string folder =
-        PicturesFolder(std::getenv("XDG_PICTURES_DIR"), std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+        PicturesFolder(std::getenv("XDG_PICTURES_DIR"), std::getenv("XDG_CONFIG_HOME"), home_.c_str());
     const ScreenshotResult shot = SaveScreenshots(plat::Window(), scale_, folder, when);
     if (shot.oneTimes.empty()) {
         std::fprintf(stderr, "kelpo: no screenshot: %s\n", shot.error.c_str());

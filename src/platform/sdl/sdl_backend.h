@@ -36,6 +36,14 @@ namespace sdl {
 // The largest scale a window is made at, or kept at when the player resizes it.
 constexpr int kMaxScale = 16;
 
+// A setting the player changed in play, as the backend tells main() (Options::settingChanged),
+// which keeps it in the settings file under the name its table gives it.
+struct SettingChange {
+    enum class Which { Scale, Fullscreen, MusicVolume, EffectsVolume };
+    Which which;
+    int value;  // the scale (1 .. kMaxScale), a volume (0 .. 100), or fullscreen: 1 on, 0 off
+};
+
 // The words the window shows of its own, in the player's language (code page 932): main()
 // takes them from the game's strings table, which this file does not know.
 struct DesktopTexts {
@@ -63,7 +71,10 @@ struct Options {
     std::string padScript;
     // Told when the player changes a setting in the game (fullscreen, the volumes, the scale by
     // resizing the window), to keep it for the next run; not set: changes are not kept.
-    void (*settingChanged)(const char* name, const char* value) = nullptr;
+    void (*settingChanged)(const SettingChange& change) = nullptr;
+    // The account's home directory as main() found it ($HOME, else the password database's),
+    // for the pictures folder of F12; empty: none.
+    std::string home;
 };
 
 class SdlBackend : public plat::Backend {
@@ -151,7 +162,8 @@ private:
     std::map<SDL_JoystickID, SDL_GameController*> controllers_;
     std::string controllerMappings_;
     DesktopTexts texts_;
-    void (*settingChanged_)(const char* name, const char* value) = nullptr;
+    void (*settingChanged_)(const SettingChange& change) = nullptr;
+    std::string home_;
     int musicVolume_ = 100, effectsVolume_ = 100;  // as the volume keys left them (0 .. 100)
     bool soundOff_ = false;                        // F9 turned all sound off
     plat::Surface indicator_;                      // the volume indicator's picture
