@@ -1,6 +1,6 @@
 // The session recorder behind `kelpo --record FILE`: the lines it writes, a file it cannot
 // open, and a write that fails (a full disk), which is said once and ends the recording.
-#include "platform/sdl/recorder.h"
+#include "platform/front/recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ namespace {
 
 TEST(Recorder, WritesOneLineAnEventWithItsTick) {
     testing_support::TempDir dir;
-    sdl::Recorder recorder;
+    front::Recorder recorder;
     std::string error;
     ASSERT_TRUE(recorder.Open(dir / "rec", error)) << error;
     recorder.Clock(0, {2026, 8, 9, 10, 11});
@@ -25,7 +25,7 @@ TEST(Recorder, WritesOneLineAnEventWithItsTick) {
 
 TEST(Recorder, AFileThatCannotBeOpenedIsSaidWithTheReason) {
     testing_support::TempDir dir;
-    sdl::Recorder recorder;
+    front::Recorder recorder;
     std::string error;
     EXPECT_FALSE(recorder.Open(dir / "no-such-dir/rec", error));
     EXPECT_EQ(error, "No such file or directory");
@@ -34,7 +34,7 @@ TEST(Recorder, AFileThatCannotBeOpenedIsSaidWithTheReason) {
 
 // /dev/full takes the open and fails every write, as a full disk does.
 TEST(Recorder, AFailedWriteIsSaidOnceAndTheRecordingStops) {
-    sdl::Recorder recorder;
+    front::Recorder recorder;
     std::string error;
     ASSERT_TRUE(recorder.Open("/dev/full", error)) << error;
     testing::internal::CaptureStderr();

@@ -2,7 +2,10 @@
 // 512 x 288 client surface (plat::Window()) through SDL_Renderer, scaled up by a whole number
 // with nearest-neighbour sampling and black bars around it in fullscreen. It owns the message
 // loop, the tick timer, keyboard and mouse translation, message boxes, the cursor, the help
-// viewer, the media player (sdl_media.h) and the session recorder (recorder.h).
+// viewer, the media player (sdl_media.h) and the session recorder (front/recorder.h). The window
+// rules it shares with the page (window keys, command keys, the volume steps, the tick schedule,
+// the pointer and the focus) are the front's (src/platform/front/): this file translates SDL's
+// events into the front's calls and carries out what it asks.
 //
 // Who calls what: main() (app/kelpo_main.cpp) calls Open(), installs the backend with
 // plat::SetBackend, constructs the view and then calls Run(), which never returns: the process
@@ -18,16 +21,20 @@
 #include <cstdio>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
 #include <sys/types.h>
 
+#include "platform/front/keys.h"
+#include "platform/front/pad_keys.h"
+#include "platform/front/pointer.h"
+#include "platform/front/recorder.h"
+#include "platform/front/tick_schedule.h"
+#include "platform/front/volume.h"
 #include "platform/platform.h"
 #include "platform/sdl/controls.h"
 #include "platform/sdl/presenter.h"
-#include "platform/sdl/recorder.h"
 #include "platform/sdl/scripted_pads.h"
 #include "platform/sdl/sdl_media.h"
 
@@ -101,15 +108,6 @@ public:
     long Presents() const { return presenter_.presents(); }
 
 private:
-    // Timer 1, the game's one tick. `due` is in SDL_GetTicks64 milliseconds; `arming` counts the
-    // SetTimer and KillTimer calls, so the loop can tell that a tick handler re-armed the timer.
-    struct TickTimer {
-        bool armed = false;
-        Uint64 period = 0;
-        Uint64 due = 0;
-        Uint64 arming = 0;
-    };
-
     void HandleEvent(const SDL_Event& event);
     void HandleWindowEvent(const SDL_WindowEvent& event);
     void WindowResized();
@@ -117,7 +115,7 @@ private:
     void HandleKeyUp(const SDL_KeyboardEvent& event);
     void HandleController(const SDL_Event& event);
     void RunPadScript();
-    void DeliverGameKey(const SDL_Keysym& key, bool down);
+    void DeliverGameKey(int vk, bool down, bool ctrl, bool alt);
     bool ToClient(int windowX, int windowY, int& x, int& y) const;
     bool OpenWindow(std::string& error);
     void OpenAndShowWindow();
@@ -131,7 +129,8 @@ private:
     void ReapHelpViewers();
     void HelpNotOpened(const std::string& path);
     void TakeScreenshot();
-    void VolumeKey(SDL_Keycode key);
+    void WindowKeyAction(front::WindowKey act);
+    void VolumeKey(front::WindowKey key);
     void ShowIndicator(const std::string& text);
 
     plat::ViewHandlers handlers_{};
@@ -145,9 +144,9 @@ private:
     std::string rendererAsked_;
     bool fullscreenAsked_ = false;
     SdlMedia media_;
-    Recorder recorder_;
+    front::Recorder recorder_;
 
-    TickTimer timer_;
+    front::TickSchedule timer_;     // timer 1, the game's one tick, in SDL_GetTicks64 milliseconds
     int ticks_ = 0;                 // ticks delivered so far: the T of recorded events
     bool exposed_ = false;          // the window has been on the screen: presents and ticks may go
     uint64_t shownAt_ = 0;          // when the window was shown (SDL's milliseconds)
@@ -156,19 +155,18 @@ private:
     bool autoPause_ = true;
     bool rumble_ = true;
     int scale_ = 1;                 // the window's size is the client area times this
-    std::set<SDL_Scancode> swallowed_; // keys whose key-up stays with the window (F11, Alt+Enter)
+    front::WindowKeys windowKeys_;  // F1, F5 .. F9, F11, Alt+Enter, F12
     KeyBindings keys_;
-    ControllerKeys controllerKeys_;
+    front::PadKeys padKeys_;
     std::map<SDL_JoystickID, SDL_GameController*> controllers_;
     std::string controllerMappings_;
     DesktopTexts texts_;
     void (*settingChanged_)(const SettingChange& change) = nullptr;
     std::string home_;
-    int musicVolume_ = 100, effectsVolume_ = 100;  // as the volume keys left them (0 .. 100)
-    bool soundOff_ = false;                        // F9 turned all sound off
+    front::VolumeControl volumes_{100, 100};       // F5 .. F9
     plat::Surface indicator_;                      // the volume indicator's picture
     Uint64 indicatorUntil_ = 0;                    // when it goes; 0: not shown
-    int lastMouseX_ = -1, lastMouseY_ = -1;
+    front::PointerMoves pointer_;
     plat::LocalTimeValue clock_{};  // the local time as of the event being handled
     bool clockRecorded_ = false;
     struct HelpViewer {
