@@ -150,6 +150,11 @@ struct Font {
 void DrawText(Surface& dst, int x, int y, std::string_view cp932, const Font& font, uint32_t textColour,
               std::optional<uint32_t> background = std::nullopt);
 
+// The two faces from these files from now on, in place of the families fontconfig finds (an
+// empty name: the family again); the fonts opened so far are closed. The page's main calls it
+// with the faces in its data, the font subset's test to draw with the subset and the full face.
+void UseFaceFiles(const std::string& minchoFile, const std::string& gothicFile);
+
 // Code page 932 to UTF-8, for messages shown by the desktop and for logs. Undecodable bytes
 // become U+FFFD.
 std::string Cp932ToUtf8(std::string_view cp932);

@@ -12,8 +12,7 @@
 // in its h / 2-per-byte cell, so a line still centres where the game's arithmetic puts it.
 //
 // In the browser (__EMSCRIPTEN__) there is no fontconfig and the C library's iconv has no code
-// page 932: the two faces are files at fixed places in the page's data (/fonts/ipam.ttf and
-// /fonts/ipag.ttf), and code page 932 is decoded by a table that the web build writes with this
+// page 932: the page's main names the two faces' files in its data (UseFaceFiles), and code page 932 is decoded by a table that the web build writes with this
 // machine's iconv (web/cp932-table), so both builds decode every byte alike.
 //
 // Glyphs are rendered one bit deep, never smoothed. The story builds its shadowed text by
@@ -69,6 +68,7 @@ struct FaceInfo {
     const char* family;
     bool looked = false;
     bool missing = false;
+    std::string chosenFile;  // UseFaceFiles's file, looked up instead of the family when set
     std::string file;
     CellMetrics metrics;
 };
@@ -104,12 +104,8 @@ TextState& State() {
 }
 
 #ifdef __EMSCRIPTEN__
-// The page's data holds the two faces under the names Debian gives their files.
-std::string FindFontFile(const char* family) {
-    const std::string file = strcasecmp(family, "IPAGothic") == 0 ? "/fonts/ipag.ttf" : "/fonts/ipam.ttf";
-    std::ifstream probe(file, std::ios::binary);
-    return probe ? file : std::string();
-}
+// The page has no fontconfig: its main names the faces' files (UseFaceFiles).
+std::string FindFontFile(const char*) { return {}; }
 #else
 // Asks fontconfig for the family by name. fontconfig always answers with its best match, which
 // may be any other font on the machine, so the answer only counts when it is that family.
@@ -188,7 +184,7 @@ OpenFont* GetFont(const Font& font) {
     FaceInfo& face = st.faces[font.face == Face::Gothic ? 1 : 0];
     if (!face.looked) {
         face.looked = true;
-        face.file = FindFontFile(face.family);
+        face.file = face.chosenFile.empty() ? FindFontFile(face.family) : face.chosenFile;
         if (!face.file.empty()) face.metrics = ReadCellMetrics(face.file);
         if (face.file.empty()) {
             face.missing = true;
@@ -364,6 +360,22 @@ size_t DecodeOne(std::string_view bytes, char32_t& ch) {
 }
 
 }  // namespace
+
+void UseFaceFiles(const std::string& minchoFile, const std::string& gothicFile) {
+    TextState& st = State();
+    for (auto& [key, f] : st.fonts)
+        if (f.font) TTF_CloseFont(f.font);
+    st.fonts.clear();
+    const std::string* files[2] = {&minchoFile, &gothicFile};
+    for (int i = 0; i < 2; ++i) {
+        FaceInfo& face = st.faces[i];
+        face.chosenFile = *files[i];
+        face.looked = false;
+        face.missing = false;
+        face.file.clear();
+        face.metrics = {};
+    }
+}
 
 void DrawText(Surface& dst, int x, int y, std::string_view cp932, const Font& font, uint32_t textColour,
               std::optional<uint32_t> background) {
