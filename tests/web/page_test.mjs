@@ -104,7 +104,7 @@ try {
   say(`page: the title's tune sounds ${musicDelay.toFixed(0)} ms after the first key`);
 
   // F1 opens the help page in a new tab, and the game goes on in its own.
-  const helpTab = browser.waitForTarget((t) => t.url().endsWith('/help/Kelpo.html'), { timeout: 10000 }).catch(() => null);
+  const helpTab = browser.waitForTarget((t) => t.url().endsWith('/help/page-ja.html'), { timeout: 10000 }).catch(() => null);
   await page.keyboard.press('F1');
   const help = await helpTab;
   check(help !== null, 'F1 opens the help page in a new tab');

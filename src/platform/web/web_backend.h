@@ -23,8 +23,10 @@ namespace web {
 class WebBackend : public plat::Backend {
 public:
     // `savePath`: the saved game's file; the page's persistent storage is written through after
-    // every change of it.
-    void Open(const std::string& savePath);
+    // every change of it. `testClock`: the page's end-to-end test runs the ticks itself (Step),
+    // one per step whatever period the game asked for, as the simulator does; the browser's frame
+    // loop then only shows the picture.
+    void Open(const std::string& savePath, bool testClock);
     void Run(const plat::ViewHandlers& handlers);
 
     void SetTimer(int id, int periodMs) override;
@@ -44,6 +46,8 @@ public:
     void FocusLost();
     void MessageClosed();
     void Frame();
+    // The test clock's ticks: `count` ticks at once, the picture shown after them.
+    void Step(int count);
 
 private:
     void DeliverTick();
@@ -68,6 +72,7 @@ private:
     int lastMouseX_ = -1, lastMouseY_ = -1;
     int musicVolume_ = 100, effectsVolume_ = 100;
     bool soundOff_ = false;
+    bool testClock_ = false;
 };
 
 }  // namespace web
