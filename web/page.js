@@ -249,6 +249,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     return 0;
   }
   const messageBox = document.getElementById('message');
+  let unlockingKey = null;
   function onKey(event, down) {
     if (!Module.calledRun) return;
     if (down) showPads(false);
@@ -258,7 +259,9 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       event.preventDefault();
       return;
     }
-    if (down && unlock(event)) return;
+    if (down && unlock(event)) { unlockingKey = event.code; return; }
+    // The first key only started the sound: its release is not the game's either.
+    if (!down && unlockingKey !== null && event.code === unlockingKey) { unlockingKey = null; return; }
     const vk = virtualKey(event);
     if (vk === 0) return;
     // The page keeps the game's keys (and F5, which would reload it) to itself.
@@ -657,6 +660,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
         ok = await waitForScene(3, 2000);
       }
       if (!ok) console.warn('kelpo: continuing the saved game stopped at scene ' + window.kelpoScene);
+      window.kelpoResumed = ok ? 'done' : 'stopped';  // for the end-to-end test
     } finally {
       resuming = false;
       updateResume();
