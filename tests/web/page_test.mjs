@@ -148,6 +148,12 @@ try {
   const shipped = await page.evaluate(() => Module.FS.readFile('/data/SaveData.txt', { encoding: 'utf8' }));
   say(`page: saved game ${JSON.stringify(saved)}`);
   check(saved !== shipped && saved.startsWith('1\n0\n0\n5\n'), 'the pause menu saved day 1 into the browser\'s storage');
+  let keepAnswer;
+  for (let i = 0; i < 100 && keepAnswer === undefined; ++i) {
+    keepAnswer = consoleLines.find((l) => /^kelpo: the browser (keeps|may clear|did not answer)/.test(l));
+    if (keepAnswer === undefined) await new Promise((r) => setTimeout(r, 50));
+  }
+  check(keepAnswer !== undefined, `the first save asks the browser to keep its storage (${keepAnswer})`);
   const leftOver = await page.evaluate(() => Module.FS.readdir('/persist/kelpo').filter((n) => n.endsWith('.new')));
   check(leftOver.length === 0, 'no half-written save is left beside it');
   const memory = await page.evaluate(() => ({
@@ -361,6 +367,12 @@ try {
     keyboardLog = await playDay(target, (vk, down) => (down ? target.keyboard.down(keyNames[vk]) : target.keyboard.up(keyNames[vk])));
     check(differingPixels(await canvasRgb(target), dayFile, 'day-keyboard') === 0,
           "day 1 played with the keyboard on the test clock ends on the simulator's tally");
+    // At 125 % desktop scaling every game pixel is a whole number of device pixels.
+    await target.setViewport({ width: 1280, height: 720, deviceScaleFactor: 1.25 });
+    await new Promise((r) => setTimeout(r, 200));
+    const scaled = await target.evaluate(() => document.getElementById('canvas').getBoundingClientRect().width * devicePixelRatio / 512);
+    check(Math.abs(scaled - 3) < 0.01,  // (layout rounds lengths to 1/64 of a CSS pixel)
+          `at a device pixel ratio of 1.25 each game pixel is ${scaled.toFixed(3)} device pixels wide`);
     await context.close();
   }
 
@@ -435,6 +447,18 @@ try {
     check(JSON.stringify(now) === JSON.stringify(was), `phone ${held}: a swipe on the picture leaves the page where it is`);
     const menu = await target.evaluate(() => !document.getElementById('canvas').dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, cancelable: true })));
     check(menu, `phone ${held}: a long press opens no menu`);
+
+    // A key hides the controls and gives the picture the room; the next touch brings them back.
+    await target.keyboard.press('Shift');
+    await new Promise((r) => setTimeout(r, 100));
+    const keyed = await layout();
+    await touch(8, { x: 2, y: 2 });
+    await touch(8, null);
+    await new Promise((r) => setTimeout(r, 100));
+    const touchedAgain = await layout();
+    check(!keyed.padsShown && keyed.canvas.right - keyed.canvas.left >= before.canvas.right - before.canvas.left &&
+          touchedAgain.padsShown && JSON.stringify(touchedAgain.canvas) === JSON.stringify(before.canvas),
+          `phone ${held}: a key hides the touch controls and the next touch brings them back`);
 
     // Turned the other way, the picture fits again at once.
     const other = held === 'upright' ? phones[1][1] : phones[0][1];

@@ -1,9 +1,9 @@
 // The game in a browser page: the seam (plat::Backend) over the browser's own interfaces. The
 // 512 x 288 client surface (plat::Window()) is shown on the page's canvas, which the page scales
-// by a whole number with sharp pixels; the tick comes from the browser's frame loop at the
-// period the game asked for; keys and the mouse arrive from the page's listeners (web/page.js)
-// through the kelpo_web_* functions below; sound goes through web_media.h; messages are shown
-// in the page.
+// to fit with sharp pixels; the tick comes from the browser's frame loop at the period the game
+// asked for (or from the page's end-to-end test, on its test clock); keys (the keyboard's and the
+// touch controls' alike) and the mouse arrive from the page's listeners (web/page.js) through the
+// kelpo_web_* functions below; sound goes through web_media.h; messages are shown in the page.
 //
 // Who calls what: main() (app/kelpo_web.cpp) calls Open(), installs the backend, constructs the
 // view and calls Run(), which delivers the first paint and hands the frame loop to the browser.
