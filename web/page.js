@@ -90,11 +90,19 @@ var Module = typeof Module !== 'undefined' ? Module : {};
         place(padRight, left + w + (side - size) / 2, (height - padHeight) / 2, size, padHeight);
       }
     }
-    // The Continue button under the picture, or over its lowest rows where there is no room.
-    const resumeTop = Math.min(top + h + 8, window.innerHeight - 44);
-    resumeButton.style.left = left + w / 2 + 'px';
-    resumeButton.style.top = resumeTop + 'px';
-    resumeButton.style.transform = 'translateX(-50%)';
+    // The Continue button under the picture; beside it, above the arrows, where the controls
+    // take the sides; over its lowest rows where there is no room at all.
+    if (top + h + 52 <= height || !(padsShown && !portrait)) {
+      resumeButton.style.left = left + w / 2 + 'px';
+      resumeButton.style.top = Math.min(top + h + 8, height - 44) + 'px';
+      resumeButton.style.transform = 'translateX(-50%)';
+      resumeButton.style.maxWidth = '';
+    } else {
+      resumeButton.style.left = '4px';
+      resumeButton.style.top = '4px';
+      resumeButton.style.transform = '';
+      resumeButton.style.maxWidth = Math.max(60, left - 8) + 'px';
+    }
     window.kelpoLayout = { scale, left, top, width: w, height: h, padsShown, portrait };
   }
   function showPads(shown) {
@@ -619,7 +627,8 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   function updateResume() {
     const day = window.kelpoLoaded && !ended && !resuming ? savedDay() : null;
     const text = day === null ? '' : words().resume(day);
-    promptResume.textContent = resumeButton.textContent = text;
+    promptResume.textContent = text;
+    resumeButton.textContent = day === null ? '' : words().resumeShort(day);
     promptResume.hidden = day === null || unlocked;
     resumeButton.hidden = day === null || !unlocked || window.kelpoScene !== 1;
   }

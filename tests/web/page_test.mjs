@@ -295,6 +295,25 @@ try {
             'Continue loads the saved game in one step: new game, story, card, shop, Esc, LOAD DATA, the saved day\'s card');
     }
   }
+  // At the title, once the sound is on, Continue is offered under the picture too.
+  if (offlineTitle) {
+    await page.reload({ waitUntil: 'load' });
+    await waitFor(page, () => window.kelpoStats && window.kelpoStats.ticks >= 70, undefined, 60000);
+    await page.keyboard.press('Shift');
+    const under = await waitFor(page, () => !document.getElementById('resume').hidden, undefined, 5000).then(() => true, () => false);
+    const placed = await page.evaluate(() => {
+      const b = document.getElementById('resume').getBoundingClientRect(), c = document.getElementById('canvas').getBoundingClientRect();
+      return b.top >= c.bottom && b.bottom <= innerHeight;
+    });
+    check(under && placed, 'at the title Continue is offered under the picture');
+    if (under) {
+      await page.evaluate(() => { delete window.kelpoResumed; });
+      await page.click('#resume');
+      const done = await waitFor(page, () => window.kelpoResumed !== undefined, undefined, 30000)
+        .then(() => page.evaluate(() => window.kelpoResumed === 'done' && window.kelpoScene === 3), () => false);
+      check(done, "Continue under the picture loads the saved day's card");
+    }
+  }
   await page.setOfflineMode(false);
   say(`page: whole test ${Date.now() - loadStarted} ms`);
 
