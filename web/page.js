@@ -92,9 +92,10 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     }
     // The Continue button under the picture; beside it, above the arrows, where the controls
     // take the sides; over its lowest rows where there is no room at all.
-    if (top + h + 52 <= height || !(padsShown && !portrait)) {
+    const below = height - (top + h);
+    if (below >= 28 || !(padsShown && !portrait)) {
       resumeButton.style.left = left + w / 2 + 'px';
-      resumeButton.style.top = Math.min(top + h + 8, height - 44) + 'px';
+      resumeButton.style.top = (below >= 28 ? top + h + Math.min(8, (below - 28) / 2) : height - 32) + 'px';
       resumeButton.style.transform = 'translateX(-50%)';
       resumeButton.style.maxWidth = '';
     } else {
@@ -222,6 +223,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     prompt.hidden = true;
     canvas.focus();
     startTune();
+    updateResume();
     if (event) event.preventDefault();
     return true;
   }
