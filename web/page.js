@@ -98,7 +98,9 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       resumeButton.style.top = (below >= 28 ? top + h + Math.min(8, (below - 28) / 2) : height - 32) + 'px';
       resumeButton.style.transform = 'translateX(-50%)';
       resumeButton.style.maxWidth = '';
+      resumeButton.style.fontSize = '';
     } else {
+      resumeButton.style.fontSize = '12px';
       resumeButton.style.left = '4px';
       resumeButton.style.top = '4px';
       resumeButton.style.transform = '';
@@ -635,13 +637,15 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     resumeButton.hidden = day === null || !unlocked || window.kelpoScene !== 1;
   }
   const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-  async function waitForScene(scene, ms) {
-    for (let waited = 0; waited < ms; waited += 20) {
-      if (window.kelpoScene === scene) return true;
-      if (ended) return false;
+  // Waits until the scene comes, for at most `ticks` of the game's ticks (so a slow device
+  // waits as long in game time), and never longer than a minute.
+  async function waitForScene(scene, ticks) {
+    const from = stats.ticks, started = performance.now();
+    while (window.kelpoScene !== scene) {
+      if (ended || stats.ticks - from > ticks || performance.now() - started > 60000) return false;
       await sleep(20);
     }
-    return window.kelpoScene === scene;
+    return true;
   }
   function tap(vk) { sendKey(1, vk, 0, 0, 0); sendKey(0, vk, 0, 0, 0); }
   async function resume() {
@@ -655,7 +659,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
         if (window.kelpoScene !== 1) break;
         Module._kelpo_web_mouse(0, 256, 237);  // the pointer on the first item, NEW GAME
         tap(13);
-        started = await waitForScene(2, 1500);
+        started = await waitForScene(2, 10);
       }
       // Each step: the key, then the scene it leads to.
       const steps = [{ vk: 13, to: 3 }, { vk: 13, to: 0 }, { vk: 27, to: 11 }];
@@ -663,12 +667,12 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       for (const step of steps) {
         if (!ok) break;
         tap(step.vk);
-        ok = await waitForScene(step.to, step.to === 0 ? 5000 : 2000);
+        ok = await waitForScene(step.to, step.to === 0 ? 100 : 20);
       }
       if (ok) {
         tap(40);
         tap(13);
-        ok = await waitForScene(3, 2000);
+        ok = await waitForScene(3, 20);
       }
       if (!ok) console.warn('kelpo: continuing the saved game stopped at scene ' + window.kelpoScene);
       window.kelpoResumed = ok ? 'done' : 'stopped';  // for the end-to-end test
