@@ -3,9 +3,11 @@
 // simulator (kelpo_sim.cpp), so that an installed simulator plays the installed game's data just
 // as the installed game does, and neither wanders into a build tree it was copied out of.
 //
-// Each program is compiled with the build's data directory (KELPO_BUILD_DATA_DIR), the folder its
-// own file is written to (KELPO_BUILD_DIR) and the installed data directory
-// (KELPO_INSTALL_DATA_DIR).
+// Each program is compiled with the installed data directory (KELPO_INSTALL_DATA_DIR) and, unless
+// it is built for a package (CMake's KELPO_BUILD_TREE_DATA off), the build's data directory
+// (KELPO_BUILD_DATA_DIR) and the folder its own file is written to (KELPO_BUILD_DIR). A package's
+// programs thus hold no path of the folder they were built in: they read the installed data or
+// the one named, and the same sources give the same programs wherever they are built.
 #pragma once
 
 #include <filesystem>

@@ -20,12 +20,15 @@
 #include <system_error>
 #include <vector>
 
+#include "continue_game.h"
 #include "data_directory.h"
 #include "language_choice.h"
 #include "media/data_files.h"
+#include "media/game_strings.h"
 #include "platform/platform.h"
 #include "platform/sdl/renderer_choice.h"
 #include "platform/sdl/sdl_backend.h"
+#include "screens/save_file.h"
 #include "game_settings.h"
 #include "save_directory.h"
 #include "settings_file.h"
@@ -56,6 +59,7 @@ void PrintHelp() {
         "Usage: kelpo [--data DIR] [--lang ja|en] [--scale N] [--mute] [--no-auto-pause]\n"
         "             [--no-rumble] [--soundfont FILE] [--music-volume N]\n"
         "             [--effects-volume N] [--record FILE] [--renderer NAME]\n"
+        "             [--continue]\n"
         "       kelpo --help | --version\n"
         "\n"
         "Run the noodle shop through the days of one August.\n"
@@ -77,6 +81,9 @@ void PrintHelp() {
         "  --effects-volume N  the sound effects' volume, 0 to 100 (default)\n"
         "  --record FILE  write every key, command, mouse event, repaint and clock\n"
         "                 change the game receives to FILE, one a line, for replays\n"
+        "  --continue     go straight back to the saved game: its day starts from its\n"
+        "                 card, as the pause menu's LOAD DATA does (without a saved\n"
+        "                 game, a message and exit status 2)\n"
         "  --renderer NAME\n"
         "                 draw with SDL's renderer NAME: %s.\n"
         "                 By default the accelerated one, or software when there is no\n"
@@ -177,7 +184,8 @@ void PrintHelp() {
         "                  does not load, the game says so and plays only its effects.\n"
         "\n"
         "Exit status: 0 when the game ends (also after one of its own error messages),\n"
-        "1 when it cannot start (no data directory, no window), 2 for a bad command line.\n",
+        "1 when it cannot start (no data directory, no window), 2 for a bad command line\n"
+        "or --continue without a saved game.\n",
         kMaxScale, RendererNames().c_str(), kInstalledData);
 }
 
@@ -203,6 +211,7 @@ struct CommandLine {
     std::string dataDir;  // empty: not given
     std::optional<plat::Language> language;  // not given: the locale decides
     sdl::Options options;
+    bool continueGame = false;  // --continue: the saved game right after the first paint
 };
 
 // `settings`: what the player's settings file said; the command line overrides it.
@@ -252,6 +261,9 @@ CommandLine ParseCommandLine(int argc, char** argv, const sdl::Options& settings
         } else if (arg == "--mute") {
             noValue();
             line.options.mute = true;
+        } else if (arg == "--continue") {
+            noValue();
+            line.continueGame = true;
         } else if (arg == "--no-auto-pause") {
             noValue();
             line.options.autoPause = false;
@@ -314,13 +326,14 @@ std::string gSettingsPath;
 SettingsFile gSettings;
 std::optional<plat::Language> gSettingsLanguage;  // the file's language = line, if any
 
+// The backend's settingChanged: the change holds for the run whatever happens to the file, and
+// a file that does not take it is said once.
 void RememberSetting(const char* name, const char* value) {
-    if (gSettings.Get(name) == std::string(value)) return;
-    gSettings.Set(name, value);
-    const std::string error = WriteSettingsFile(gSettingsPath, gSettings);
+    const std::string error = WriteBackSetting(gSettingsPath, gSettings, name, value);
     static bool said = false;
     if (!error.empty() && !said) {
-        std::fprintf(stderr, "kelpo: cannot keep the settings: %s\n", error.c_str());
+        std::fprintf(stderr, "kelpo: cannot keep the settings: %s; changes made in play hold until the game ends\n",
+                     error.c_str());
         said = true;
     }
 }
@@ -366,6 +379,18 @@ void Quit() {
 
 namespace {
 
+// With --continue, the view's first paint is followed at once by loading the saved game, as the
+// pause menu's LOAD DATA loads it: the title is drawn and its sounds opened first, as on every
+// start, and the first picture the window shows is the saved day's card.
+bool gContinueAfterFirstPaint = false;
+
+void PaintThenContinue() {
+    PaintView();
+    if (!gContinueAfterFirstPaint) return;
+    gContinueAfterFirstPaint = false;
+    LoadGame();
+}
+
 // The program's start, as main() runs it inside its guard against failed allocations.
 int RunGame(int argc, char** argv) {
     // The player's settings first (a line that cannot be used is said and skipped), then the
@@ -385,10 +410,12 @@ int RunGame(int argc, char** argv) {
         settings.settingChanged = RememberSetting;
     }
     CommandLine line = ParseCommandLine(argc, argv, settings);
+    // The end-to-end tests' virtual controllers (platform/sdl/scripted_pads.h): no player's setting.
+    if (const char* pads = std::getenv("KELPO_TEST_PADS")) line.options.padScript = pads;
 
-    // A recording or a soundfont named relative to where the player started us stays there, not
-    // in the data directory we are about to move into.
-    for (std::string* path : {&line.options.recordPath, &line.options.audio.soundfont}) {
+    // A recording, a soundfont or a pad script named relative to where the player started us
+    // stays there, not in the data directory we are about to move into.
+    for (std::string* path : {&line.options.recordPath, &line.options.audio.soundfont, &line.options.padScript}) {
         if (path->empty()) continue;
         std::error_code ec;
         const std::filesystem::path absolute = std::filesystem::absolute(*path, ec);
@@ -402,9 +429,21 @@ int RunGame(int argc, char** argv) {
         return 1;
     }
     SetSaveDirectory(!line.dataDir.empty());
+    if (line.continueGame) {
+        // Before the window: with nothing to continue the game does not start.
+        const ContinueVerdict verdict = JudgeSaveToContinue(CheckSaveFile());
+        if (!verdict.message.empty()) std::fprintf(stderr, "kelpo: %s\n", verdict.message.c_str());
+        if (verdict.refused) return 2;
+        gContinueAfterFirstPaint = true;
+    }
     if (!line.language) line.language = gSettingsLanguage;  // --lang over the settings file
     plat::SetLanguage(
         ChooseLanguage(line.language, std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG")));
+
+    // The window's own words, in the language just chosen.
+    const GameStrings& strings = Strings();
+    line.options.texts = {strings.musicVolume, strings.effectsVolume, strings.soundOn, strings.soundOff,
+                          strings.helpNotOpened};
 
     static sdl::SdlBackend backend;
     std::string error;
@@ -419,6 +458,7 @@ int RunGame(int argc, char** argv) {
 
     plat::ViewHandlers handlers = GameViewHandlers();
     gRecordPath = line.options.recordPath;
+    handlers.paint = PaintThenContinue;
     handlers.timer = CountedTick;
     handlers.quit = Quit;
     backend.Run(handlers);

@@ -11,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+#include "continue_game.h"
 #include "data_directory.h"
 #include "media/pictures.h"
 #include "platform/png.h"
@@ -20,8 +21,9 @@
 namespace {
 
 const char kUsage[] =
-    "usage: kelpo-sim [--data DIR] [--lang en] [--script FILE] [--ticks N] [--start-day D]\n"
-    "                 [--shot T:FILE.png]... [--state T:FILE]... [--log FILE]\n"
+    "usage: kelpo-sim [--data DIR] [--lang en] [--script FILE] [--ticks N]\n"
+    "                 [--start-day D | --continue] [--shot T:FILE.png]...\n"
+    "                 [--state T:FILE]... [--log FILE]\n"
     "\n"
     "Runs the game headless: the first paint, then N ticks (default 0), one tick per timer\n"
     "message whatever period the scene asks for, delivering the script's events at their ticks.\n"
@@ -38,6 +40,9 @@ const char kUsage[] =
     "  --ticks N         ticks to run\n"
     "  --start-day D     reset score and strikes as a new game does and start day D right after\n"
     "                    the first paint (a test shortcut)\n"
+    "  --continue        load the saved game, SaveData.txt of the data directory, right after\n"
+    "                    the first paint, as the pause menu's LOAD DATA does (kelpo --continue);\n"
+    "                    without a saved game, a message and exit status 2\n"
     "  --shot T:FILE     write the window as a 512 x 288 PNG after tick T and its events\n"
     "                    (T = 0: after the first paint); may be repeated\n"
     "  --state T:FILE    write the state dump then; may be repeated\n"
@@ -47,8 +52,8 @@ const char kUsage[] =
     "\n"
     "Exit status 0 when the run ended (ticks done, or the game ended itself); 1 when a shot,\n"
     "a state or the log could not be written whole, or memory ran out; 2 for bad arguments,\n"
-    "an unreadable script, a data directory that cannot be entered or a log that cannot be\n"
-    "opened.\n";
+    "an unreadable script, a data directory that cannot be entered, a log that cannot be\n"
+    "opened, or --continue without a saved game.\n";
 
 int Fail(const std::string& what) {
     std::fprintf(stderr, "kelpo-sim: %s\n", what.c_str());
@@ -106,6 +111,7 @@ bool ReadScript(const std::string& path, std::string& text, std::string& error) 
 int RunSimulator(int argc, char** argv) {
     std::string dataDir, scriptPath, logPath;
     int ticks = 0, startDay = 0;
+    bool continueGame = false;
     plat::Language language = plat::Language::Japanese;
     std::multimap<int, std::string> shots, states;
     for (int i = 1; i < argc; ++i) {
@@ -135,6 +141,8 @@ int RunSimulator(int argc, char** argv) {
             if (!value(v) || !ParseInt(v, ticks)) return Fail("--ticks needs a number of ticks");
         } else if (arg == "--start-day") {
             if (!value(v) || !ParseInt(v, startDay) || startDay < 1) return Fail("--start-day needs a day from 1");
+        } else if (arg == "--continue") {
+            continueGame = true;
         } else if (arg == "--shot" || arg == "--state") {
             int t = 0;
             std::string file;
@@ -144,6 +152,7 @@ int RunSimulator(int argc, char** argv) {
             return Fail("unknown argument '" + arg + "' (see --help)");
         }
     }
+    if (continueGame && startDay > 0) return Fail("--continue and --start-day each choose the start: give one");
     dataDir = ChooseDataDirectory(dataDir);
     {
         std::error_code ec;
@@ -170,6 +179,15 @@ int RunSimulator(int argc, char** argv) {
             if (logFile) std::fclose(logFile);
             return Fail(sim.error());
         }
+        if (continueGame) {
+            // Looked at in the data directory the simulation has entered, before anything runs.
+            const ContinueVerdict verdict = JudgeSaveToContinue(CheckSaveFile());
+            if (verdict.refused) {
+                if (logFile) std::fclose(logFile);
+                return Fail(verdict.message);
+            }
+            if (!verdict.message.empty()) std::fprintf(stderr, "kelpo-sim: %s\n", verdict.message.c_str());
+        }
         sim.backend().keepLog = false;
         sim.backend().logFile = logFile;
         auto snapshot = [&](int t) {
@@ -188,7 +206,11 @@ int RunSimulator(int argc, char** argv) {
                 }
             }
         };
-        sim.Start(startDay);
+        if (continueGame) {
+            sim.StartSavedGame();
+        } else {
+            sim.Start(startDay);
+        }
         sim.Run(script, ticks, snapshot);
         sim.backend().logFile = nullptr;
         if (logFile) {

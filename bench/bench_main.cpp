@@ -263,6 +263,7 @@ int main(int argc, char** argv) {
         rows.push_back({what, Micro(ns[name]), floorName, Ratio(ns[name], floor)});
     };
     rows.push_back({"Full-frame copy of the 512 × 288 window (plat::Blit, the floor)", Micro(floor), "", "1.0×"});
+    timed("FullFrameMemcpy", "The same pixels by one memcpy, no surface around them");
     timed("BusiestPlayTick", "One tick of the busiest play (12 seats taken, guest, cockroach, 2 sprays, bomb, dish)");
     {
         const int sprites = int(reporter.counters["RecomposeCrowdedCell"]["sprites"]);
@@ -276,6 +277,9 @@ int main(int argc, char** argv) {
     timed("DrawTextLine", "DrawText of one 26-byte line of the tally card");
     timed("DayStart", "Day start (day file, day card, both play sheets painted from their pictures)");
     timed("MaskedSprite", "One 32 × 32 sprite through the transparency rule (MaskedBlit)");
+    timed("ParseLongestTune", "Read the longest tune, Kelpo3.mid (15 tracks, 24,782 events)");
+    timed("ParseTuneAtTheLimits", "Read a tune at the reader's limits (1,024 tracks, 1,000,000 events)");
+    timed("ParseManyTrackFile", "Refuse a file of 65,535 tracks and 2,000,000 events (at its 1,025th track)");
     timed("ShutterOpenTickMean", "Opening shutter tick, mean of its moving steps");
     timed("ShutterCloseTickMean", "Closing shutter tick, mean of its moving steps");
     // The two renderers side by side: the software one (the figure) against OpenGL, which here

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "bench.h"
 #include "counter/cockroach.h"
@@ -162,6 +163,18 @@ static void FullFrameCopy(benchmark::State& state) {
     }
 }
 BENCHMARK(FullFrameCopy);
+
+// What the floor is measured against: the same pixels copied by one memcpy, no surface around them.
+static void FullFrameMemcpy(benchmark::State& state) {
+    plat::Surface source(plat::kClientWidth, plat::kClientHeight, 0x123456);
+    plat::Surface& window = plat::Window();
+    for (auto _ : state) {
+        std::memcpy(window.pixels.data(), source.pixels.data(), source.pixels.size() * sizeof(uint32_t));
+        benchmark::DoNotOptimize(window.pixels.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(FullFrameMemcpy);
 
 static void BusiestPlayTick(benchmark::State& state) {
     Simulation sim(BenchDataDir());

@@ -22,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // A new field in the table must be added to the list below (and to the faces' test).
-static_assert(sizeof(GameStrings) == sizeof(void*) * 21 + sizeof(MelonTitleWord) * MelonTitleWords,
+static_assert(sizeof(GameStrings) == sizeof(void*) * 26 + sizeof(MelonTitleWord) * MelonTitleWords,
               "GameStrings changed: list its new strings here and in subset_faces_test.cpp");
 
 std::vector<const char*> TableStrings(const GameStrings& s) {
@@ -31,7 +31,8 @@ std::vector<const char*> TableStrings(const GameStrings& s) {
         s.takingsFormat, s.bonusTextFormat, s.bonusYenFormat,    s.threeUp,       s.noPrize,
         s.scoreFormat,  s.gameOver,       s.continueText,        s.gameOverScoreFormat,
         s.pauseTitle,   s.returnToGame,   s.loadDataFormat,      s.saveData,      s.information,
-        s.exitGame,
+        s.exitGame,     s.musicVolume,    s.effectsVolume,       s.soundOn,       s.soundOff,
+        s.helpNotOpened,
     };
     for (const MelonTitleWord& word : s.melonTitle) all.push_back(word.text);
     return all;

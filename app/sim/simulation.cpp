@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "screens/day.h"
 #include "screens/game_over.h"
+#include "screens/save_file.h"
 #include "shell/input.h"
 #include "shell/reset.h"
 #include "shell/scene.h"
@@ -61,6 +62,14 @@ void Simulation::Start(int startDay) {
             ResetGame();
             StartDay(startDay);
         }
+    });
+}
+
+void Simulation::StartSavedGame() {
+    backend_.ticks = 0;
+    Guard([] {
+        PaintView();
+        LoadGame();
     });
 }
 

@@ -28,6 +28,11 @@ public:
     // of the game.
     void Start(int startDay = 0);
 
+    // The first paint, then the saved game loaded at once as the pause menu's LOAD DATA loads it
+    // (LoadGame): kelpo-sim --continue, as the game's --continue starts. The caller has looked
+    // with CheckSaveFile that there is a save; a broken one does what it does in the game.
+    void StartSavedGame();
+
     // Delivers one event to the view's handlers now.
     void Deliver(const plat::ScriptEvent& e);
 

@@ -2,11 +2,11 @@
 #include "media/data_files.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "platform/platform.h"
-#include "shell/view.h"
 
 namespace {
 
@@ -107,6 +107,22 @@ void ResolveDataFileName(char* name) {
     }
 }
 
+namespace {
+
+void (*gFatalShutdown)() = nullptr;
+
+// The program's end after a data file failed. The handler never returns (FatalShutdown ends the
+// process, or in the simulator hands control back by throwing); the abort is for a program that
+// never set one, which would otherwise read from a file it does not have.
+[[noreturn]] void EndAfterFailedFile() {
+    if (gFatalShutdown) gFatalShutdown();
+    std::abort();
+}
+
+}  // namespace
+
+void SetFatalShutdown(void (*fatalShutdown)()) { gFatalShutdown = fatalShutdown; }
+
 std::FILE* OpenDataFile(const char* logicalName, const char* mode, int64_t maxBytes) {
     (void)mode;  // "r" and "rb" read the same bytes here
     char name[DataFileNameSize * 2];
@@ -115,11 +131,11 @@ std::FILE* OpenDataFile(const char* logicalName, const char* mode, int64_t maxBy
     const plat::ReadableFile opened = plat::OpenForReading(plat::FindDataFile(ResolvedFileName), maxBytes);
     if (opened.refusal == plat::ReadRefusal::TooLarge) {
         plat::ShowMessage("FileReadError[" + std::string(ResolvedFileName) + "]");
-        FatalShutdown();
+        EndAfterFailedFile();
     }
     if (!opened.file) {
         plat::ShowMessage("FileOpenError[" + std::string(ResolvedFileName) + "]");
-        FatalShutdown();
+        EndAfterFailedFile();
     }
     return opened.file;
 }

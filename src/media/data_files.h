@@ -36,12 +36,17 @@ void ResolveDataFileName(char* name);
 // story or an ending longer than a megabyte can only be a broken file.
 constexpr int64_t MaxTextFileBytes = int64_t(1) << 20;
 
+// What ends the program when a data file cannot be opened: the shell's FatalShutdown, which the
+// view's constructor hands over here (this layer lies below the shell and never calls up into
+// it by name).
+void SetFatalShutdown(void (*fatalShutdown)());
+
 // Resolves `logicalName` and opens it for reading relative to the working directory, with the
 // standard file mode `mode` ("r" for text, "rb" for binary, which read alike on this system; the
 // save is written by SaveGame on its own). A file that cannot be opened, or is not a regular file,
 // shows "FileOpenError[%s]" with the resolved name; one larger than `maxBytes` (the caller's limit
-// for its kind of file) shows "FileReadError[%s]". Either ends the program through FatalShutdown:
-// it never returns a failed file.
+// for its kind of file) shows "FileReadError[%s]". Either ends the program through the handler
+// SetFatalShutdown gave: it never returns a failed file.
 std::FILE* OpenDataFile(const char* logicalName, const char* mode, int64_t maxBytes);
 
 // Reads a text line the way the standard line reader does in text mode: at most limit - 1 bytes,

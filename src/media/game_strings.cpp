@@ -14,6 +14,7 @@ namespace {
 constexpr uint32_t Red = 0xFF0000, Blue = 0x0000FF, Green = 0x00FF00, White = 0xFFFFFF;
 
 const GameStrings kJapanese = {
+    false,
     '\0',
     "8",
     "%s \x8C\x8E %d \x93\xFA",                                  // "%s 月 %d 日"
@@ -43,17 +44,26 @@ const GameStrings kJapanese = {
         {"\x82\xB7\x82\xA2\x82\xA9", Green, 192, 155},               // "すいか"
         {"\x82\xED\x82\xE8\x83\x51\x81\x5B\x83\x80", White, 288, 155},  // "わりゲーム"
     },
+    "\x89\xB9\x8A\x79",                                          // "音楽"
+    "\x8C\xF8\x89\xCA\x89\xB9",                                // "効果音"
+    "\x83\x54\x83\x45\x83\x93\x83\x68 \x83\x49\x83\x93",  // "サウンド オン"
+    "\x83\x54\x83\x45\x83\x93\x83\x68 \x83\x49\x83\x74",  // "サウンド オフ"
+    // "ヘルプのページを開けませんでした。ページは次のファイルにあります："
+    "\x83\x77\x83\x8B\x83\x76\x82\xCC\x83\x79\x81\x5B\x83\x57\x82\xF0\x8A\x4A\x82\xAF\x82\xDC\x82\xB9\x82\xF1"
+    "\x82\xC5\x82\xB5\x82\xBD\x81\x42\x83\x79\x81\x5B\x83\x57\x82\xCD\x8E\x9F\x82\xCC\x83\x74\x83\x40\x83\x43"
+    "\x83\x8B\x82\xC9\x82\xA0\x82\xE8\x82\xDC\x82\xB7\x81\x46",
 };
 
 // English. The card's words are 15 pixels a letter at height 30; both lines are centred on the
 // card: the 20 letters of "Summer's here, so..." from x 106, the 29 of the second line from 38.
 const GameStrings kEnglish = {
+    true,
     ',',
     "August",
     "%s %d",
     " %s %d ",
     "Target  %s yen",
-    "Thank you for today!",
+    "Good work today!",
     "%2d x 500 = %9s yen",
     "Bonus %18s",
     "Bonus      %9s yen",
@@ -77,6 +87,11 @@ const GameStrings kEnglish = {
         {"watermelon", Green, 158, 155},
         {" splitting!", White, 308, 155},
     },
+    "Music",
+    "Effects",
+    "Sound on",
+    "Sound off",
+    "The help page could not be opened. It is the file",
 };
 
 // Keyed by plat::Language, in the order of its values.

@@ -20,6 +20,10 @@ struct MelonTitleWord {
 constexpr int MelonTitleWords = 6;
 
 struct GameStrings {
+    // How the scrolling texts of the story and the endings are set: in the fixed cells of the
+    // game's arithmetic (false: the Japanese game), or with their Latin set proportionally, each
+    // line placed by its measured width (DrawScrollLine, screens/scroll_text.h).
+    bool proportionalScroll;
     // Money: the amount in yen as the texts below take it (%s), with this separator between each
     // group of three digits; '\0' writes the digits alone.
     char thousandsSeparator;
@@ -45,6 +49,14 @@ struct GameStrings {
     const char* information;
     const char* exitGame;
     MelonTitleWord melonTitle[MelonTitleWords];
+    // The desktop's own words beside the game's picture, which main() hands the window
+    // (sdl::DesktopTexts): the volume indicator's, drawn in the window's face at 16 pixels ...
+    const char* musicVolume;    // before the music's volume, "Music 70 %"
+    const char* effectsVolume;  // before the effects' volume
+    const char* soundOn;        // F9
+    const char* soundOff;
+    // ... and the box shown when no program could open the help page, above the page's path.
+    const char* helpNotOpened;
 };
 
 // The table of the language the player chose (plat::CurrentLanguage).

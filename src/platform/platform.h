@@ -1,9 +1,11 @@
 // The seam between the game and the machine it runs on.
 //
 // Game code (shell/, media/, customers/, counter/, screens/) includes this header and the C++
-// standard library only. Everything that needs SDL, fontconfig, iconv or the OS lives behind it,
-// in two backends: sdl/ (the real window) and headless/ (the simulator and the tests). Both share
-// the surfaces and the text drawing, so both draw the same pixels.
+// standard library only, and is compiled without SDL's include path, so it cannot reach past
+// this header. Everything that needs SDL, fontconfig, iconv, the browser or the OS lives behind
+// it, in three backends: sdl/ (the desktop's window), web/ (the page in a browser) and headless/
+// (the simulator and the tests). All three share the surfaces, the text drawing and the media
+// book (media_book.h), so all three draw the same pixels and answer every media command alike.
 #pragma once
 
 #include <algorithm>
@@ -150,10 +152,24 @@ struct Font {
 void DrawText(Surface& dst, int x, int y, std::string_view cp932, const Font& font, uint32_t textColour,
               std::optional<uint32_t> background = std::nullopt);
 
-// The two faces from these files from now on, in place of the families fontconfig finds (an
-// empty name: the family again); the fonts opened so far are closed. The page's main calls it
-// with the faces in its data, the font subset's test to draw with the subset and the full face.
-void UseFaceFiles(const std::string& minchoFile, const std::string& gothicFile);
+// The same text set proportionally, for Latin prose (the English edition's story and endings,
+// and the English lettering of the pictures): every single-byte character in the face's
+// proportional twin (IPAPMincho, IPAPGothic: the same packages' faces with Latin of its own
+// widths) at its advance, kerned, and every double-byte character in its height-pixel cell
+// exactly as DrawText puts it, so that a full-width blank is still h pixels wide. The same
+// height, baseline and rules as DrawText otherwise; with the twin missing the single-byte
+// characters take the fixed face's own advances. ProportionalTextWidth is the width it takes
+// (the background's box), measured with the same faces.
+void DrawProportionalText(Surface& dst, int x, int y, std::string_view cp932, const Font& font, uint32_t textColour,
+                          std::optional<uint32_t> background = std::nullopt);
+int ProportionalTextWidth(std::string_view cp932, const Font& font);
+
+// The four faces from these files from now on (the two fixed ones, then their proportional
+// twins), in place of the families fontconfig finds (an empty name: the family again); the fonts
+// opened so far are closed. The page's main calls it with the faces in its data, the test of the
+// page's cut faces to draw with them and with the full faces.
+void UseFaceFiles(const std::string& minchoFile, const std::string& gothicFile,
+                  const std::string& proportionalMinchoFile, const std::string& proportionalGothicFile);
 
 // Code page 932 to UTF-8, for messages shown by the desktop and for logs. Undecodable bytes
 // become U+FFFD.

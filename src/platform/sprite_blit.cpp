@@ -14,9 +14,9 @@ bool SpriteTiles::Ready() {
         height_ = or_.height;
         columns_ = (width_ + kTile - 1) / kTile;
         const size_t count = size_t(columns_) * size_t((height_ + kTile - 1) / kTile);
-        // Left unwritten on purpose: a tile's memory is only touched when a draw first needs it,
-        // so a day of play costs the tiles its sprites use, not two whole sheets.
-        tiles_.reset(new uint32_t[count * 2 * kTile * kTile]);
+        blocks_.clear();
+        held_ = 0;
+        slots_.assign(count, nullptr);
         made_.assign(count, 0);
         ++generation_;
     }
@@ -35,7 +35,12 @@ void SpriteTiles::Make(int tile) {
     const int tx = tile % columns_, ty = tile / columns_;
     const int x0 = tx * kTile, y0 = ty * kTile;
     const int w = std::min(kTile, width_ - x0), h = std::min(kTile, height_ - y0);
-    uint32_t* out = tiles_.get() + size_t(tile) * (2 * kTile * kTile);
+    uint32_t*& out = slots_[size_t(tile)];
+    if (!out) {
+        if (held_ % kTilesPerBlock == 0) blocks_.emplace_back(new uint32_t[kTilesPerBlock * kTileWords]);
+        out = blocks_.back().get() + size_t(held_ % kTilesPerBlock) * kTileWords;
+        ++held_;
+    }
     for (int r = 0; r < h; ++r) {
         std::memcpy(out + size_t(r) * (2 * kTile), or_.Row(y0 + r) + x0, size_t(w) * sizeof(uint32_t));
         std::memcpy(out + size_t(r) * (2 * kTile) + kTile, and_.Row(y0 + r) + x0, size_t(w) * sizeof(uint32_t));

@@ -8,7 +8,7 @@
 // AND source's: a sprite's pixels are then 8 KiB in one piece. A tile is copied from the sheets
 // the first time a draw needs it after the sheets last changed (their content ids), so the copy
 // always holds what the sheets hold, and the draws below give exactly the pixels of the same
-// calls with the sheets themselves.
+// calls with the sheets themselves; a tile no draw has needed takes no memory.
 #pragma once
 
 #include <cstdint>
@@ -38,10 +38,17 @@ public:
     const uint32_t* At(int sx, int sy) {
         const int tile = (sy / kTile) * columns_ + sx / kTile;
         if (made_[size_t(tile)] != generation_) Make(tile);
-        return tiles_.get() + size_t(tile) * (2 * kTile * kTile) + size_t(sy % kTile) * (2 * kTile) + size_t(sx % kTile);
+        return slots_[size_t(tile)] + size_t(sy % kTile) * (2 * kTile) + size_t(sx % kTile);
     }
 
+    // How many tiles have memory of their own: those some draw has read since the sheets took
+    // their size (for the tests and the memory benchmark).
+    int TilesHeld() const { return held_; }
+
 private:
+    static constexpr size_t kTileWords = 2 * kTile * kTile;  // a tile's OR and AND pixels
+    static constexpr int kTilesPerBlock = 64;                // 512 KiB of tiles at a time
+
     void Make(int tile);
 
     const Surface& or_;
@@ -51,8 +58,13 @@ private:
     const uint32_t* andPixels_ = nullptr;
     uint64_t orId_ = 0, andId_ = 0;
     uint64_t generation_ = 1;
-    std::unique_ptr<uint32_t[]> tiles_;
-    std::vector<uint64_t> made_;  // per tile: the generation it was made in (0: never)
+    // A tile is given its place the first time a draw reads it, from blocks taken as they fill:
+    // play draws from a part of the sheets only (the title and the bonus game from none of it),
+    // so the copy holds those tiles, not two whole sheets.
+    std::vector<std::unique_ptr<uint32_t[]>> blocks_;
+    int held_ = 0;                   // tiles given a place so far
+    std::vector<uint32_t*> slots_;   // per tile: its place, null until it has one
+    std::vector<uint64_t> made_;     // per tile: the generation it was made in (0: never)
 };
 
 // BlitOrThenAnd(dst, x, y, w, h, tiles.OrSource(), tiles.AndSource(), sx, sy), the same pixels

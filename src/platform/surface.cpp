@@ -39,9 +39,16 @@ void Blit(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, 
     if (!ClipToBoth(dst, src, x, y, w, h, sx, sy)) return;
     Written(dst, x, y, w, h);
 
+    const bool same = &dst == &src;
+    // Whole rows of two surfaces of one width lie end to end: one copy of the block (a repaint
+    // copies the whole picture so), which memmove makes safe on the same surface too.
+    if (rop == Rop::Copy && x == 0 && sx == 0 && w == dst.width && w == src.width) {
+        std::memmove(dst.Row(y), src.Row(sy), size_t(w) * size_t(h) * sizeof(uint32_t));
+        return;
+    }
+
     // Same surface, destination below the source: walk rows bottom-up so no source row is
     // overwritten before it is read. memmove handles the overlap within a row.
-    const bool same = &dst == &src;
     const bool upward = same && y > sy;
     // Same rows, destination to the right of the source: walk each row right to left.
     const bool backward = same && y == sy && x > sx;

@@ -12,8 +12,9 @@
 // in its h / 2-per-byte cell, so a line still centres where the game's arithmetic puts it.
 //
 // In the browser (__EMSCRIPTEN__) there is no fontconfig and the C library's iconv has no code
-// page 932: the page's main names the two faces' files in its data (UseFaceFiles), and code page 932 is decoded by a table that the web build writes with this
-// machine's iconv (web/cp932-table), so both builds decode every byte alike.
+// page 932: the page's main names the faces' files in its data (UseFaceFiles), and code page
+// 932 is decoded by a table that the web build writes with this machine's iconv
+// (web/cp932-table), so both builds decode every byte alike.
 //
 // Glyphs are rendered one bit deep, never smoothed. The story builds its shadowed text by
 // AND-ing a black-on-white layer and OR-ing a white-on-black one; grey edge pixels would leave
@@ -47,6 +48,7 @@ struct Glyph {
     int left = 0, top = 0;
     int width = 0, height = 0;
     std::vector<uint8_t> mask;  // width * height, 1 where the glyph has ink
+    int advance = 0;            // for a glyph set proportionally: how far the pen moves
 };
 
 // An opened face at one height and style, with the glyphs drawn with it so far.
@@ -77,7 +79,9 @@ struct TextState {
     bool fontconfigReady = false;
     bool ttfReady = false;
     bool ttfFailed = false;
-    FaceInfo faces[2] = {FaceInfo("IPAMincho"), FaceInfo("IPAGothic")};
+    // The two fixed faces the game draws with, then their proportional twins (Face + 2), which
+    // only DrawProportionalText uses.
+    FaceInfo faces[4] = {FaceInfo("IPAMincho"), FaceInfo("IPAGothic"), FaceInfo("IPAPMincho"), FaceInfo("IPAPGothic")};
     std::map<std::tuple<int, int, int>, OpenFont> fonts;  // (face, height, style)
 #ifndef __EMSCRIPTEN__
     iconv_t toUtf32 = iconv_t(-1);
@@ -104,7 +108,7 @@ TextState& State() {
 }
 
 #ifdef __EMSCRIPTEN__
-// The page has no fontconfig: its main names the faces' files (UseFaceFiles).
+// The page has no fontconfig: its main names the four faces' files (UseFaceFiles).
 std::string FindFontFile(const char*) { return {}; }
 #else
 // Asks fontconfig for the family by name. fontconfig always answers with its best match, which
@@ -178,17 +182,22 @@ CellMetrics ReadCellMetrics(const std::string& file) {
 }
 
 // The font for one face, height and style, opened on first use and kept for the process's
-// life. Null when the face is missing or cannot be opened; that is said once on stderr.
-OpenFont* GetFont(const Font& font) {
+// life: the fixed face, or with `proportional` its twin. Null when the face is missing or cannot
+// be opened; that is said once on stderr.
+OpenFont* GetFont(const Font& font, bool proportional = false) {
     TextState& st = State();
-    FaceInfo& face = st.faces[font.face == Face::Gothic ? 1 : 0];
+    const int faceIndex = (proportional ? 2 : 0) + (font.face == Face::Gothic ? 1 : 0);
+    FaceInfo& face = st.faces[faceIndex];
     if (!face.looked) {
         face.looked = true;
         face.file = face.chosenFile.empty() ? FindFontFile(face.family) : face.chosenFile;
         if (!face.file.empty()) face.metrics = ReadCellMetrics(face.file);
         if (face.file.empty()) {
             face.missing = true;
-            std::fprintf(stderr, "kelpo: font %s not found; text will not be drawn\n", face.family);
+            std::fprintf(stderr,
+                         proportional ? "kelpo: font %s not found; Latin text is set in the fixed face\n"
+                                      : "kelpo: font %s not found; text will not be drawn\n",
+                         face.family);
         }
     }
     if (face.missing) return nullptr;
@@ -206,7 +215,7 @@ OpenFont* GetFont(const Font& font) {
     int style = TTF_STYLE_NORMAL;
     if (font.weight >= 700) style |= TTF_STYLE_BOLD;
     if (font.italic) style |= TTF_STYLE_ITALIC;
-    const auto key = std::make_tuple(int(font.face), font.height, style);
+    const auto key = std::make_tuple(faceIndex, font.height, style);
     auto it = st.fonts.find(key);
     if (it == st.fonts.end()) {
         OpenFont opened;
@@ -267,6 +276,40 @@ const Glyph& GetGlyph(OpenFont& f, char32_t ch, size_t bytes) {
             if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
         }
         if (s) SDL_FreeSurface(s);
+    }
+    return f.glyphs.emplace(key, std::move(g)).first->second;
+}
+
+// Renders one character for proportional setting and keeps its mask, placed relative to the
+// pen (the rendered surface starts at the pen, or left of it for a glyph that reaches back), with
+// the face's own advance. Kept apart from the same font's cell glyphs by a bit of the key.
+const Glyph& GetPenGlyph(OpenFont& f, char32_t ch) {
+    const char32_t key = ch | char32_t(0x40000000u);
+    auto it = f.glyphs.find(key);
+    if (it != f.glyphs.end()) return it->second;
+    Glyph g;
+    if (TTF_GlyphIsProvided32(f.font, ch)) {
+        int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+        TTF_GlyphMetrics32(f.font, ch, &minx, &maxx, &miny, &maxy, &advance);
+        g.advance = advance;
+        SDL_Surface* s = TTF_RenderGlyph32_Solid(f.font, ch, SDL_Color{255, 255, 255, 255});
+        if (s && s->format->BytesPerPixel == 1) {
+            const int ascent = TTF_FontAscent(f.font);
+            g.left = -std::max(0, -minx);
+            g.top = f.baseline - ascent - std::max(0, maxy - ascent);
+            g.width = s->w;
+            g.height = s->h;
+            g.mask.assign(size_t(s->w) * size_t(s->h), 0);
+            if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+            for (int r = 0; r < s->h; ++r) {
+                const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + size_t(r) * size_t(s->pitch);
+                for (int c = 0; c < s->w; ++c) g.mask[size_t(r) * size_t(s->w) + size_t(c)] = row[c] != 0;
+            }
+            if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+        }
+        if (s) SDL_FreeSurface(s);
+    } else {
+        g.advance = f.height / 2;  // a character the face lacks keeps a half cell, blank
     }
     return f.glyphs.emplace(key, std::move(g)).first->second;
 }
@@ -361,13 +404,14 @@ size_t DecodeOne(std::string_view bytes, char32_t& ch) {
 
 }  // namespace
 
-void UseFaceFiles(const std::string& minchoFile, const std::string& gothicFile) {
+void UseFaceFiles(const std::string& minchoFile, const std::string& gothicFile,
+                  const std::string& proportionalMinchoFile, const std::string& proportionalGothicFile) {
     TextState& st = State();
     for (auto& [key, f] : st.fonts)
         if (f.font) TTF_CloseFont(f.font);
     st.fonts.clear();
-    const std::string* files[2] = {&minchoFile, &gothicFile};
-    for (int i = 0; i < 2; ++i) {
+    const std::string* files[4] = {&minchoFile, &gothicFile, &proportionalMinchoFile, &proportionalGothicFile};
+    for (int i = 0; i < 4; ++i) {
         FaceInfo& face = st.faces[i];
         face.chosenFile = *files[i];
         face.looked = false;
@@ -417,6 +461,95 @@ void DrawText(Surface& dst, int x, int y, std::string_view cp932, const Font& fo
         }
         k += int(len);
     }
+}
+
+namespace {
+
+// Copies a glyph's ink with its corner at (gx, gy), inside the clip box.
+void PutGlyph(Surface& dst, const Glyph& g, int gx, int gy, int clipL, int clipT, int clipR, int clipB,
+              uint32_t colour) {
+    const int c0 = std::max(0, clipL - gx), c1 = std::min(g.width, clipR - gx);
+    const int r0 = std::max(0, clipT - gy), r1 = std::min(g.height, clipB - gy);
+    for (int r = r0; r < r1; ++r) {
+        const uint8_t* m = g.mask.data() + size_t(r) * size_t(g.width);
+        uint32_t* d = dst.Row(gy + r) + gx;
+        for (int c = c0; c < c1; ++c)
+            if (m[c]) d[c] = colour;
+    }
+}
+
+// Sets `cp932` proportionally from x = 0: calls put(glyph, x) for every glyph with x its cell's
+// or its pen's place, and returns the width the text takes. A double-byte character takes its
+// cell of h pixels as DrawText gives it, a single-byte one its advance in `latin` (the twin, or
+// the fixed face when the twin is missing) kerned against the single-byte character before it,
+// an undecodable byte a blank half cell.
+template <class Put> int SetProportionally(std::string_view cp932, OpenFont& fixed, OpenFont& latin, Put put) {
+    const int h = fixed.height;
+    int x = 0;
+    char32_t previous = 0;  // the single-byte character just set, for kerning; 0: none
+    for (size_t k = 0; k < cp932.size();) {
+        char32_t ch = 0;
+        const size_t len = DecodeOne(cp932.substr(k), ch);
+        if (len == 0) {
+            x += h / 2;
+            previous = 0;
+            ++k;
+            continue;
+        }
+        if (len == 2) {
+            put(GetGlyph(fixed, ch, 2), x);
+            x += h;
+            previous = 0;
+        } else {
+            if (previous != 0) x += TTF_GetFontKerningSizeGlyphs32(latin.font, previous, ch);
+            const Glyph& g = GetPenGlyph(latin, ch);
+            put(g, x);
+            x += g.advance;
+            previous = ch;
+        }
+        k += len;
+    }
+    return x;
+}
+
+std::string_view UpToNul(std::string_view cp932) {
+    const size_t nul = cp932.find('\0');
+    return nul == std::string_view::npos ? cp932 : cp932.substr(0, nul);
+}
+
+}  // namespace
+
+int ProportionalTextWidth(std::string_view cp932, const Font& font) {
+    cp932 = UpToNul(cp932);
+    if (font.height <= 0 || cp932.empty()) return 0;
+    cp932 = cp932.substr(0, std::min<size_t>(cp932.size(), 1u << 20));
+    OpenFont* fixed = GetFont(font);
+    if (!fixed) return int(int64_t(cp932.size()) * font.height / 2);  // nothing to measure with
+    OpenFont* twin = GetFont(font, true);
+    return SetProportionally(cp932, *fixed, twin ? *twin : *fixed, [](const Glyph&, int) {});
+}
+
+void DrawProportionalText(Surface& dst, int x, int y, std::string_view cp932, const Font& font, uint32_t textColour,
+                          std::optional<uint32_t> background) {
+    const int h = font.height;
+    if (h <= 0 || dst.Empty()) return;
+    cp932 = UpToNul(cp932);
+    cp932 = cp932.substr(0, std::min<size_t>(cp932.size(), 1u << 20));
+    const int boxW = ProportionalTextWidth(cp932, font);
+    if (background) Fill(dst, x, y, boxW, h, *background);
+    if (cp932.empty()) return;
+    OpenFont* fixed = GetFont(font);
+    if (!fixed) return;
+    OpenFont* twin = GetFont(font, true);
+    // As in DrawText, glyph pixels stay inside the text box and the surface.
+    const int clipL = std::max(0, x), clipR = std::min(dst.width, x + boxW);
+    const int clipT = std::max(0, y), clipB = std::min(dst.height, y + h);
+    const uint32_t colour = textColour & 0xFFFFFFu;
+    dst.MarkWritten();
+    if (&dst == &Window()) NoteWindowChanged(clipL, clipT, clipR - clipL, clipB - clipT);
+    SetProportionally(cp932, *fixed, twin ? *twin : *fixed, [&](const Glyph& g, int at) {
+        PutGlyph(dst, g, x + at + g.left, y + g.top, clipL, clipT, clipR, clipB, colour);
+    });
 }
 
 #ifdef __EMSCRIPTEN__

@@ -9,6 +9,7 @@
 // found that one read-only and chose the player's own data directory instead.
 #include "screens/save_file.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -96,6 +97,35 @@ void ReadSaveFile() {
         SavedGame.stamp[i] = line[i];
     }
     std::fclose(file);
+}
+
+SaveFileCheck CheckSaveFile() {
+    // The name is resolved as ReadSaveFile resolves it, and the resolver's answer put back as it
+    // was: the state dump shows it, and a check must leave no trace there.
+    char resolvedBefore[ResolvedFileNameSize];
+    std::memcpy(resolvedBefore, ResolvedFileName, sizeof resolvedBefore);
+    char name[] = "SaveData.txt";
+    ResolveDataFileName(name);
+    SaveFileCheck check;
+    check.path = SaveFilePath();
+    std::memcpy(ResolvedFileName, resolvedBefore, sizeof resolvedBefore);
+
+    const plat::ReadableFile opened = plat::OpenForReading(check.path, MaxSaveFileBytes);
+    if (opened.refusal == plat::ReadRefusal::TooLarge) {
+        check.kind = SaveFileCheck::TooLarge;
+        return check;
+    }
+    if (!opened.file) {
+        const bool missing = opened.refusal == plat::ReadRefusal::CannotOpen && opened.error == ENOENT;
+        check.kind = missing ? SaveFileCheck::Missing : SaveFileCheck::CannotOpen;
+        check.error = opened.error;
+        return check;
+    }
+    char line[SaveLineLimit];
+    while (check.lines < 5 && ReadLine(opened.file, line, SaveLineLimit)) ++check.lines;
+    std::fclose(opened.file);
+    check.kind = check.lines == 5 ? SaveFileCheck::Whole : SaveFileCheck::Short;
+    return check;
 }
 
 void LoadGame() {

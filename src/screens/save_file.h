@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The saved game as last read from the file; changed only by ReadSaveFile.
 struct SavedGameRecord {
@@ -29,3 +30,23 @@ void ReadSaveFile();
 
 // Restores the saved game and starts its day from the day card. The pause menu's LOAD DATA item.
 void LoadGame();
+
+// What is in the save's place, as ReadSaveFile would find it, for a start straight into the
+// saved game (the programs' --continue): main() asks before the first paint, to refuse at once
+// when there is nothing to continue and to say what is wrong with a broken save before the
+// game's own message does. Shows no message, never ends the program and changes no game state
+// (but for the name resolver's one-time preparation, which the first paint makes in any case).
+struct SaveFileCheck {
+    enum Kind {
+        Whole,       // five lines: LoadGame reads it without a message
+        Missing,     // nothing under the save's name
+        CannotOpen,  // there, but not a regular file or not ours to read: LoadGame ends the program
+        Short,       // fewer than five lines: LoadGame shows "FileReadError" and keeps what it read
+        TooLarge,    // over MaxSaveFileBytes: LoadGame shows "FileReadError" and reads nothing
+    };
+    Kind kind = Missing;
+    std::string path;  // the file looked at, as the game opens it
+    int error = 0;     // CannotOpen: the system's reason (errno), 0 for a file that is no regular file
+    int lines = 0;     // Short: how many of the five lines are there
+};
+SaveFileCheck CheckSaveFile();

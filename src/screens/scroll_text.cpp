@@ -19,6 +19,7 @@
 #include <string>
 
 #include "media/data_files.h"
+#include "media/game_strings.h"
 #include "media/pictures.h"
 #include "platform/platform.h"
 
@@ -169,6 +170,16 @@ void ComposeInComposeSurface(int pictureY) {
     plat::Blit(ComposeSurface, 0, 0, W, H - 1, BlackSheet, 0, 0, plat::Rop::Or);
 }
 
+// Rows 288..312 of both layers: emptied, then line `k` of TextLines (none past the last row)
+// written at their top.
+void WriteNewLine(int k) {
+    plat::Fill(BlackSheet, 0, NewLineRow, W, LayerRows - NewLineRow, Black);
+    plat::Fill(BackgroundSurface, 0, NewLineRow, W, LayerRows - NewLineRow, White);
+    const std::string line = k < TextLineRows ? TextLineWithoutEnd(k) : std::string();
+    DrawScrollLine(BlackSheet, NewLineRow, line, White, Black);
+    DrawScrollLine(BackgroundSurface, NewLineRow, line, Black, White);
+}
+
 bool SurfacesAsCreated() {
     return BackgroundSurface.width == W && BackgroundSurface.height >= LayerRows && BlackSheet.width >= W &&
            BlackSheet.height >= LayerRows && WhiteSheet.width >= W && ComposeSurface.width == W &&
@@ -176,6 +187,39 @@ bool SurfacesAsCreated() {
 }
 
 }  // namespace
+
+// A line as the files give it, leading blanks and all. In fixed cells it is drawn from column 0
+// as it is: its leading full-width blanks place it. Set proportionally its words are narrower
+// than their cells, so the blanks' rule is kept by measure instead: one blank is the margin
+// every line keeps, and the words follow it (a full-width blank keeps its whole cell); a line
+// led by two blanks or more is one the files centre, and its words, without the blanks, are
+// centred on the window's middle column by their measured width.
+void DrawScrollLine(plat::Surface& dst, int y, std::string_view line, uint32_t textColour, uint32_t background) {
+    const plat::Font font{plat::Face::Gothic, 25, 400, false};
+    if (!Strings().proportionalScroll) {
+        plat::DrawText(dst, 0, y, line, font, textColour, background);
+        return;
+    }
+    constexpr std::string_view FullWidthBlank = "\x81\x40";
+    size_t blanks = 0, lead = 0;
+    for (;;) {
+        if (line.substr(lead, 2) == FullWidthBlank) {
+            ++blanks;
+            lead += 2;
+        } else if (line.substr(lead, 1) == " ") {
+            ++lead;
+        } else {
+            break;
+        }
+    }
+    if (blanks < 2) {
+        plat::DrawProportionalText(dst, 0, y, line, font, textColour, background);
+        return;
+    }
+    const std::string_view words = line.substr(lead);
+    plat::DrawProportionalText(dst, W / 2 - plat::ProportionalTextWidth(words, font) / 2, y, words, font, textColour,
+                               background);
+}
 
 // Scrolls both text layers, writes the next line when one is due, and composes the frame over
 // `picture` (a 512 x 288 region of WhiteSheet at y = pictureY). The ending uses the same steps.
@@ -187,13 +231,7 @@ void ScrollTextFrame(int tick, int pictureY) {
         plat::Blit(BlackSheet, 0, 0, W, LayerRows - 1, BlackSheet, 0, 1, plat::Rop::Copy);
         plat::Blit(BackgroundSurface, 0, 0, W, LayerRows - 1, BackgroundSurface, 0, 1, plat::Rop::Copy);
         if (tick % 25 == 0) {
-            const plat::Font font{plat::Face::Gothic, 25, 400, false};
-            plat::Fill(BlackSheet, 0, NewLineRow, W, LayerRows - NewLineRow, Black);
-            plat::Fill(BackgroundSurface, 0, NewLineRow, W, LayerRows - NewLineRow, White);
-            const int k = tick / 25;
-            const std::string line = k < TextLineRows ? TextLineWithoutEnd(k) : std::string();
-            plat::DrawText(BlackSheet, 0, NewLineRow, line, font, White, Black);
-            plat::DrawText(BackgroundSurface, 0, NewLineRow, line, font, Black, White);
+            WriteNewLine(tick / 25);
         }
         ComposeInComposeSurface(pictureY);
         CopyBlock(plat::Window(), 0, 0, W, H, ComposeSurface, 0, 0);
@@ -205,13 +243,7 @@ void ScrollTextFrame(int tick, int pictureY) {
         // The new line is written into the surfaces themselves, as it always was (in BlackSheet
         // a long line goes on past column 511, where the layers do not reach), and taken from
         // there into the layers.
-        const plat::Font font{plat::Face::Gothic, 25, 400, false};
-        plat::Fill(BlackSheet, 0, NewLineRow, W, LayerRows - NewLineRow, Black);
-        plat::Fill(BackgroundSurface, 0, NewLineRow, W, LayerRows - NewLineRow, White);
-        const int k = tick / 25;
-        const std::string line = k < TextLineRows ? TextLineWithoutEnd(k) : std::string();
-        plat::DrawText(BlackSheet, 0, NewLineRow, line, font, White, Black);
-        plat::DrawText(BackgroundSurface, 0, NewLineRow, line, font, Black, White);
+        WriteNewLine(tick / 25);
         for (int r = NewLineRow; r < LayerRows; ++r) TakeRow(r, r);
     }
     ComposeOntoWindow(pictureY);

@@ -3,6 +3,11 @@
 // and composed over a picture with a one-pixel black shadow.
 #pragma once
 
+#include <cstdint>
+#include <string_view>
+
+#include "platform/platform.h"
+
 // Fills both layers for a new text (BlackSheet black, BackgroundSurface white).
 void ClearTextLayers();
 
@@ -16,6 +21,13 @@ void ScrollTextFrame(int tick, int pictureY);
 // composed frame into ComposeSurface, as scrolling them there would have left them. Called at
 // every scene switch (WriteBackSurfaces), before the next scene can read or draw those surfaces.
 void WriteBackTextLayers();
+
+// Draws one line of a scrolling text (as the file gives it, without its line end) with its top
+// at row y of `dst`, as the scroll writes each new line into both layers: in the fixed cells of
+// the game's face, or, in a language whose strings table sets its scroll proportionally, with
+// its Latin set proportionally and placed by the rule in scroll_text.cpp. The background colour
+// fills the box of what is drawn (the caller empties the row first).
+void DrawScrollLine(plat::Surface& dst, int y, std::string_view line, uint32_t textColour, uint32_t background);
 
 // Drops whatever is kept aside, for a program-start reset that deletes the surfaces.
 void ForgetTextLayers();

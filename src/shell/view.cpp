@@ -8,6 +8,7 @@
 #include "counter/floor.h"
 #include "counter/player.h"
 #include "customers/seating.h"
+#include "media/data_files.h"
 #include "media/pictures.h"
 #include "media/sound.h"
 #include "platform/platform.h"
@@ -24,6 +25,7 @@ void FrameCreationHook() {
 }
 
 void ConstructView() {
+    SetFatalShutdown(FatalShutdown);
     FreePictureSlots();
     G.FirstPaint = 1;
     std::error_code ec;

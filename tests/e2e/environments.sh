@@ -292,16 +292,25 @@ stop
     fail "$CASE: F1 did not open the help page (opened: '$(cat "$WORK/opened" 2>/dev/null)')"
 note "F1: the English help page was opened"
 
-# With no opener at all the player is told where the help page is, in a box and on stderr.
+# With no opener at all the player is told where the help page is, in a box and on stderr, in
+# the player's language.
 start no-help-opener "$WORK/data" SDL_AUDIODRIVER=dummy PATH="$WORK/empty-path" LC_ALL=ja_JP.UTF-8
 send key F1
 find_box
 [ -n "$box" ] || { cat "$ERR" >&2; fail "$CASE: no message box said where the help page is (xfonts-base installed?)"; }
-grep -q "The help page could not be opened. It is the file" "$ERR" || { cat "$ERR" >&2; fail "$CASE: standard error does not say where the help page is"; }
+grep -q "ヘルプのページを開けませんでした。" "$ERR" || { cat "$ERR" >&2; fail "$CASE: standard error does not say in Japanese where the help page is"; }
 grep -qF "$(realpath "$WORK/data")/Kelpo.html" "$ERR" || { cat "$ERR" >&2; fail "$CASE: the help page's path is not given"; }
 close_box
 stop
-note "no opener: a box and standard error say where the help page is"
+start no-help-opener-en "$WORK/data" SDL_AUDIODRIVER=dummy PATH="$WORK/empty-path" LC_ALL=en_US.UTF-8
+send key F1
+find_box
+[ -n "$box" ] || { cat "$ERR" >&2; fail "$CASE: no message box said where the help page is"; }
+grep -q "The help page could not be opened. It is the file" "$ERR" || { cat "$ERR" >&2; fail "$CASE: standard error does not say where the help page is"; }
+grep -qF "$(realpath "$WORK/data")/en/Kelpo.html" "$ERR" || { cat "$ERR" >&2; fail "$CASE: the English help page's path is not given"; }
+close_box
+stop
+note "no opener: a box and standard error say where the help page is, in Japanese and in English"
 
 # A picture missing at the start: its message comes from the game's first paint, which runs
 # before the window is made; the box still stands over the game's window, and after OK the game

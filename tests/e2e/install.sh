@@ -51,7 +51,9 @@ SHARE=$ROOT/share
 expected=(bin/kelpo bin/kelpo-sim share/applications/kelpo.desktop share/man/man6/kelpo.6 share/man/man6/kelpo-sim.6
     share/metainfo/invalid.kelpo.kelpo.metainfo.xml)
 for size in 32 64 128 256; do expected+=("share/icons/hicolor/${size}x${size}/apps/kelpo.png"); done
-for shot in title busy-day bonus-game; do expected+=("share/doc/kelpo/screenshots/$shot.png"); done
+for shot in title busy-day bonus-game; do
+    for lang in ja en; do expected+=("share/doc/kelpo/screenshots/$shot-$lang.png"); done
+done
 for f in "$DATA"/* "$DATA"/en/*; do
     case $f in *.new) continue ;; esac
     [ -f "$f" ] || continue

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <system_error>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "platform/headless/headless.h"
 #include "platform/media_book.h"
 #include "platform/media_command.h"
+#include "platform/sdl/midi_file.h"
 #include "platform/platform.h"
 #include "screens/day.h"
 #include "screens/game_over.h"
@@ -520,11 +522,42 @@ std::string RunMediaCommand(Session& session, const uint8_t* data, size_t size) 
     return problem;
 }
 
+// The tune reader: bytes it refuses come with their reason; a tune it reads has no more events
+// and presets than a tune may, only channel messages of data bytes up to 127 (a note-on of
+// velocity 0 made a note-off), in time order from 0 to the tune's length, and each preset of
+// its list once, of a bank up to the drums' 128 and a program up to 127.
+std::string RunMidiFile(Session&, const uint8_t* data, size_t size) {
+    const std::vector<uint8_t> bytes(data, data + size);
+    std::string error;
+    const std::optional<sdl::MidiTune> tune = sdl::ParseMidiFile(bytes, &error);
+    if (!tune) return error.empty() ? "a file refused without a reason" : std::string();
+    if (tune->events.size() > sdl::kMaxTuneEvents + 16) return "more events than a tune may have";
+    if (tune->presets.size() > sdl::kMaxTunePresets) return "more presets than a tune may sound on";
+    if (tune->lengthMicros < 0 || tune->lengthMicros > sdl::kLatestTuneMicros) return "a length out of range";
+    int64_t last = 0;
+    for (const sdl::MidiEvent& e : tune->events) {
+        const uint8_t kind = e.status & 0xF0;
+        if (e.status < 0x80 || e.status > 0xEF) return "an event that is no channel message";
+        if (e.data1 > 127 || e.data2 > 127) return "a data byte above 127";
+        if ((kind == 0xC0 || kind == 0xD0) && e.data2 != 0) return "a second data byte on a one-byte message";
+        if (kind == 0x90 && e.data2 == 0) return "a note-on of velocity 0";
+        if (e.micros < last || e.micros > tune->lengthMicros) return "an event out of time order or past the end";
+        last = e.micros;
+    }
+    for (size_t i = 0; i < tune->presets.size(); ++i) {
+        const sdl::MidiPreset& p = tune->presets[i];
+        if (p.bank < 0 || p.bank > 128 || p.program < 0 || p.program > 127) return "a preset out of range";
+        if (std::find(tune->presets.begin(), tune->presets.begin() + long(i), p) != tune->presets.begin() + long(i))
+            return "a preset listed twice";
+    }
+    return {};
+}
+
 const Target Targets[TargetCount] = {
     {"fuzz_day_file", RunDayFile},         {"fuzz_bitmap", RunBitmap},
     {"fuzz_save_file", RunSaveFile},       {"fuzz_save_writer", RunSaveWriter},
     {"fuzz_text_lines", RunTextLines},     {"fuzz_event_script", RunEventScript},
-    {"fuzz_media_command", RunMediaCommand},
+    {"fuzz_media_command", RunMediaCommand}, {"fuzz_midi_file", RunMidiFile},
 };
 
 int RunFuzzInput(Entry entry, const uint8_t* data, size_t size) {

@@ -57,12 +57,13 @@ std::string RunTextLines(Session& session, const uint8_t* data, size_t size);  /
 std::string RunEventScript(Session& session, const uint8_t* data, size_t size);  // plat::ParseEventScript
 // plat::ParseMediaCommand, and the headless backend's MediaCommand for each line of the input.
 std::string RunMediaCommand(Session& session, const uint8_t* data, size_t size);
+std::string RunMidiFile(Session& session, const uint8_t* data, size_t size);  // sdl::ParseMidiFile
 
 struct Target {
     const char* name;  // the fuzzer's name, and the folder of its inputs under tests/fixtures/fuzz
     Entry run;
 };
-constexpr int TargetCount = 7;
+constexpr int TargetCount = 8;
 extern const Target Targets[TargetCount];
 
 // The body of every fuzzer's LLVMFuzzerTestOneInput: one Session for the process, the entry, and

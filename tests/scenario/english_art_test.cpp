@@ -44,9 +44,9 @@ const std::vector<Rect> kDemo = {
     {745, 117, 57, 14},  // the shop's sign
     {694, 176, 151, 21}, // its noren
     {912, 184, 20, 14},  // the shaved-ice flag
-    {73, 252, 361, 22},  // the first caption
+    {73, 252, 365, 22},  // the first caption
     {600, 262, 331, 22}, // the second
-    {92, 326, 325, 21},  // the third
+    {89, 326, 334, 21},  // the third
     {26, 334, 14, 57},   // the menu tags on the wall
     {72, 334, 14, 89},
     {429, 334, 13, 42},
@@ -225,6 +225,31 @@ TEST(EnglishArt, TheEnglishShopShowsItsSignsAndTheStatusStripsLabel) {
         SCOPED_TRACE("at (" + std::to_string(r.x) + ", " + std::to_string(r.y) + ")");
         EXPECT_TRUE(Shows(window, r, en[0], r.x, 864 + r.y));
         EXPECT_FALSE(Shows(window, r, ja[0], r.x, 864 + r.y));
+    }
+}
+
+// The unhappy marks' label sits between the strip's left edge and the first mark (column 32)
+// with clear columns on both sides, in English as in Japanese: its ink (whatever is not the
+// strip's panel colour in rows 266 .. 286, left of the mark) stays within columns 4 .. 27, on the
+// small shop's strip and on the large one's.
+TEST(EnglishArt, TheUnhappyMarksLabelKeepsClearOfTheStripsEdgeAndTheFirstMark) {
+    for (Language language : {Language::Japanese, Language::English}) {
+        const plat::Surface sheet = Pictures(language, {1})[0];
+        for (int strip : {0, 512}) {
+            SCOPED_TRACE(std::string(language == Language::English ? "English" : "Japanese") + " strip at " +
+                         std::to_string(strip));
+            const uint32_t panel = sheet.At(strip + 1, 864 + 268);
+            int first = 32, last = -1;
+            for (int y = 864 + 266; y <= 864 + 286; ++y)
+                for (int x = 0; x < 31; ++x)
+                    if (sheet.At(strip + x, y) != panel) {
+                        first = std::min(first, x);
+                        last = std::max(last, x);
+                    }
+            EXPECT_GE(first, 4);
+            EXPECT_LE(last, 27);
+            EXPECT_GT(last - first, 10) << "no label";
+        }
     }
 }
 

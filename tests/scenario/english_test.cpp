@@ -24,6 +24,7 @@
 #include "screens/melon.h"
 #include "screens/pause_menu.h"
 #include "screens/save_file.h"
+#include "screens/scroll_text.h"
 #include "screens/title.h"
 #include "shell/game_state.h"
 #include "shell/scene.h"
@@ -157,7 +158,7 @@ TEST_F(EnglishTest, TheTallyLinesUpItsMoneyLinesWithEveryKindOfBonus) {
         plat::Surface expected(512, 321, Yellow);
         CopyBlock(expected, 0, 288, 512, 33, BackgroundSurface, 0, 288);
         Centred(expected, 72, 40, "August 7", Black);
-        Centred(expected, 144, 25, "Thank you for today!", Black);
+        Centred(expected, 144, 25, "Good work today!", Black);
         Centred(expected, 192, 14, c.takingsLine, Black);
         Centred(expected, 224, 14, c.bonusLine, Black);
         Centred(expected, 256, 14, "SCORE         86,500 yen", Black);
@@ -229,22 +230,27 @@ TEST_F(EnglishTest, ThePauseMenuSaysHelpAndTheSavedDay) {
 }
 
 // The scrolling texts: the line that comes in at the bottom is drawn afresh at row 288 of the
-// white-on-black layer. Checked for the first line and the last line with words of each text.
+// white-on-black layer, set proportionally: a line with the one-blank margin from column 0, the
+// blank keeping its whole cell; a centred line (led by more blanks) without its blanks, centred
+// on column 256 by its measured width. Checked for the first line and the last line with words
+// of each text, and a centred credit.
 struct ScrollCase {
     const char* what;
     int32_t score;  // for the endings: which one
     int line;
     const char* words;
+    bool centred;
 };
 
 TEST_F(EnglishTest, TheStoryAndBothEndingsBeginAndEndInEnglish) {
     const ScrollCase cases[] = {
-        {"story", 0, 0, "The end of July."},
-        {"story", 0, 137, "The summer of your life begins."},
-        {"good ending", 200000, 0, "August 31, night."},
-        {"good ending", 200000, 219, "THE END"},
-        {"other ending", 199500, 0, "August 31, night."},
-        {"other ending", 199500, 66, "THE END"},
+        {"story", 0, 0, "The end of July.", false},
+        {"story", 0, 137, "The summer of your life begins.", false},
+        {"good ending", 200000, 0, "August 31, night.", false},
+        {"good ending", 200000, 182, "The Kelpo team", true},
+        {"good ending", 200000, 219, "THE END", true},
+        {"other ending", 199500, 0, "August 31, night.", false},
+        {"other ending", 199500, 66, "THE END", true},
     };
     for (const ScrollCase& c : cases) {
         SCOPED_TRACE(std::string(c.what) + " line " + std::to_string(c.line));
@@ -259,8 +265,18 @@ TEST_F(EnglishTest, TheStoryAndBothEndingsBeginAndEndInEnglish) {
         const std::string row = TextLines[c.line];
         const std::string shown = row.substr(0, row.find('\n'));
         EXPECT_NE(plat::Cp932ToUtf8(shown).find(c.words), std::string::npos) << plat::Cp932ToUtf8(shown);
+        const plat::Font gothic{plat::Face::Gothic, 25, 400, false};
         plat::Surface expected(512, 25, Black);
-        plat::DrawText(expected, 0, 0, shown, {plat::Face::Gothic, 25, 400, false}, White, Black);
+        if (c.centred) {
+            const std::string words = c.words;  // ASCII: the same bytes in code page 932
+            EXPECT_EQ(shown.substr(shown.size() - words.size()), words);
+            plat::DrawProportionalText(expected, 256 - plat::ProportionalTextWidth(words, gothic) / 2, 0, words, gothic, White);
+        } else {
+            EXPECT_EQ(shown.substr(0, 2), FullWidthBlank) << "the margin";
+            plat::DrawProportionalText(expected, 0, 0, shown, gothic, White);
+            EXPECT_LT(plat::ProportionalTextWidth(shown, gothic), 25 + int(shown.size() - 2) * 25 / 2)
+                << "narrower than the fixed cells";
+        }
         plat::Surface layer(512, 25);
         plat::Blit(layer, 0, 0, 512, 25, BlackSheet, 0, 288, plat::Rop::Copy);
         EXPECT_EQ(FirstDifference(layer, expected, 0, 0, 512, 25), "");
@@ -296,12 +312,16 @@ TEST(EnglishFiles, EveryEnglishTextDecodesFitsItsLinesAndHasItsLineCount) {
     EXPECT_FALSE(fs::exists(kData + "/en/SaveData.txt")) << "the saved game is the same in both languages";
 }
 
-// The last column a line of a scrolling text darkens as the scroll draws it: from column 0 in
-// the scroll's face (BlackSheet is wider than the window, so a long line is measured whole),
-// plus the shadow one column to its right; -1 for an empty line.
-int ScrollLineReach(const std::string& line) {
+// The last column a line of a scrolling text darkens as the scroll draws it in `language`
+// (DrawScrollLine, the scroll's own code: fixed cells in Japanese, proportional in English) on
+// a row as wide as BlackSheet, so that a long line is measured whole, plus the shadow one
+// column to its right; -1 for an empty line.
+int ScrollLineReach(const std::string& line, Language language) {
+    const Language before = plat::CurrentLanguage();
+    plat::SetLanguage(language);
     plat::Surface row(1024, 25, Black);
-    plat::DrawText(row, 0, 0, line, {plat::Face::Gothic, 25, 400, false}, White, Black);
+    DrawScrollLine(row, 0, line, White, Black);
+    plat::SetLanguage(before);
     for (int x = row.width - 1; x >= 0; --x)
         for (int y = 0; y < row.height; ++y)
             if (row.At(x, y) != Black) return x + 1;
@@ -309,9 +329,10 @@ int ScrollLineReach(const std::string& line) {
 }
 
 // The story's and the endings' pictures show faces only right of where the scrolling lines
-// reach. The English lines scroll over the same pictures, so every one of them must end left of
-// the first face, and within the columns the Japanese text reaches, which the pictures were laid
-// out round (the Japanese lines come nearest the faces in the story: four columns).
+// reach. The English lines scroll over the same pictures, set proportionally, so every one of
+// them must end left of the first face, and within the columns the Japanese text reaches, which
+// the pictures were laid out round (the Japanese lines come nearest the faces in the story: four
+// columns).
 TEST(EnglishFiles, EveryEnglishScrollLineEndsLeftOfTheFacesBesideIt) {
     struct Scroll {
         const char* name;
@@ -322,11 +343,11 @@ TEST(EnglishFiles, EveryEnglishScrollLineEndsLeftOfTheFacesBesideIt) {
         SCOPED_TRACE(s.name);
         int japanese = -1;
         for (const std::string& line : testing_support::SplitLines(ReadFile(kData + "/" + s.name)))
-            japanese = std::max(japanese, ScrollLineReach(line));
+            japanese = std::max(japanese, ScrollLineReach(line, Language::Japanese));
         ASSERT_LT(japanese, s.face);
         const auto lines = testing_support::SplitLines(ReadFile(kData + "/en/" + s.name));
         for (size_t k = 0; k < lines.size(); ++k) {
-            const int reach = ScrollLineReach(lines[k]);
+            const int reach = ScrollLineReach(lines[k], Language::English);
             EXPECT_LT(reach, s.face) << "line " << k << ": " << plat::Cp932ToUtf8(lines[k]);
             EXPECT_LE(reach, japanese) << "line " << k << ": " << plat::Cp932ToUtf8(lines[k]);
         }

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "test_support.h"
@@ -26,6 +27,21 @@ TEST(GameCli, ARecordingThatCannotBeOpenedIsSaidAtOnce) {
     EXPECT_EQ(ReadFile(out / "err"), "kelpo: cannot write the recording " + record + ": No such file or directory\n");
 }
 
+// --continue without a saved game is refused before the window opens, with status 2, and no
+// save is made: neither in a data directory of the player's nor in the user's data directory.
+TEST(GameCli, ContinueWithoutASavedGameIsRefusedAtOnce) {
+    TempDir data, home, out;
+    const std::string cmd = "XDG_CONFIG_HOME=" + home.path() + " XDG_DATA_HOME=" + home.path() + " " + KELPO_GAME + " --data " + data.path() +
+                            " --continue 2>" + out / "err";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(ReadFile(out / "err"), "kelpo: there is no saved game to continue: no SaveData.txt in " + data.path() +
+                                         " (a game is saved in play with Esc, SAVE DATA)\n");
+    EXPECT_TRUE(std::filesystem::is_empty(data.path()));
+    EXPECT_TRUE(std::filesystem::is_empty(home.path()));
+}
+
 // Every name the settings file reads is in `kelpo --help` and in the manual page with its
 // values, and so are the controllers' buttons: a player looks for them there.
 TEST(GameCli, TheHelpAndTheManualNameEverySettingAndTheControllers) {
@@ -45,9 +61,9 @@ TEST(GameCli, TheHelpAndTheManualNameEverySettingAndTheControllers) {
         for (const char* c = name; *c; ++c) roff += *c == '-' ? std::string("\\-") : std::string(1, *c);
         EXPECT_NE(manual.find(roff), std::string::npos) << name;
     }
-    for (const char* words : {"--no-rumble", "kelpo.conf", "south button", "east button", "left stick"})
+    for (const char* words : {"--no-rumble", "--continue", "kelpo.conf", "south button", "east button", "left stick"})
         EXPECT_NE(help.find(words), std::string::npos) << words;
-    for (const char* words : {"no\\-rumble", "kelpo.conf", "south button", "east button", "left stick"})
+    for (const char* words : {"no\\-rumble", "\\-\\-continue", "kelpo.conf", "south button", "east button", "left stick"})
         EXPECT_NE(manual.find(words), std::string::npos) << words;
 }
 

@@ -3,10 +3,15 @@
 // standing still.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/sdl/scripted_pads.h"
+#include "test_support.h"
 
 namespace {
 
@@ -66,6 +71,68 @@ TEST(PadScript, SaysTheLineOfAMistake) {
         EXPECT_FALSE(sdl::ParsePadScript(c.text, steps, error)) << c.text;
         EXPECT_EQ(error, c.error) << c.text;
     }
+}
+
+// The file of the test pads is opened as every file the game reads: what is no regular file, or
+// is larger than any script, is refused before a byte is read, with what it is. A FIFO once held
+// the game before its window for ever, and /dev/zero was read for gigabytes.
+//
+// So that a reader that opens the FIFO after all cannot hang the test, something writes a whole
+// script into it: a writer that waits for a reader, writes and closes. Such a reader then takes
+// the script and the test fails instead. When no reader came, the test opens the FIFO itself
+// (without waiting) to let the writer go.
+TEST(PadScriptFile, WhatIsNoScriptIsRefusedAtOnce) {
+    using testing_support::SpecialFile;
+    struct Case {
+        const char* name;
+        std::string path;  // "" for the special file made in a temporary folder
+        SpecialFile kind;
+        const char* says;
+    };
+    testing_support::TempDir dir;
+    const std::string tooLarge = dir / "huge.txt";
+    ASSERT_TRUE(testing_support::MakeSparseFile(tooLarge, sdl::kMaxPadScriptBytes + 1));
+    const Case cases[] = {
+        {"fifo", "", SpecialFile::Fifo, "is not a regular file"},
+        {"directory", "", SpecialFile::Directory, "is not a regular file"},
+        {"socket", "", SpecialFile::Socket, "is not a regular file"},
+        {"link-to-dev-zero", "", SpecialFile::Device, "is not a regular file"},
+        {"/dev/zero", "/dev/zero", SpecialFile::Device, "is not a regular file"},
+        {"too large", tooLarge, SpecialFile::Device, "is larger than a script of test pads can be"},
+        {"missing", dir / "none.txt", SpecialFile::Device, "cannot read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = c.path;
+        if (path.empty()) {
+            path = dir / c.name;
+            ASSERT_TRUE(testing_support::MakeSpecialFile(path, c.kind));
+        }
+        std::thread writer;
+        if (c.kind == SpecialFile::Fifo && c.path.empty()) {
+            writer = std::thread([path] {
+                const int fd = ::open(path.c_str(), O_WRONLY);
+                const std::string script = "0 attach 1\n";
+                if (fd >= 0 && ::write(fd, script.data(), script.size()) < 0) {}
+                if (fd >= 0) ::close(fd);
+            });
+        }
+        sdl::ScriptedPads pads;
+        std::string error;
+        EXPECT_FALSE(pads.Load(path, error));
+        EXPECT_NE(error.find(path), std::string::npos) << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        if (writer.joinable()) {
+            const int release = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+            writer.join();  // the FIFO is kept open for reading until the writer is done with it
+            if (release >= 0) ::close(release);
+        }
+    }
+    // And a script in a plain file is read.
+    testing_support::WriteFile(dir / "pads.txt", "0 attach 1\n5 press 1 a\n");
+    sdl::ScriptedPads pads;
+    std::string error;
+    EXPECT_TRUE(pads.Load(dir / "pads.txt", error)) << error;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -535,6 +536,43 @@ TEST(SoundfontCutTest, TheGamesTunesSoundAsFromTheWholeSoundfont) {
         EXPECT_GT(Peak(heard), 0.01f) << "Kelpo" << n;
         EXPECT_TRUE(Rendered(cut, tune, uint64_t(n), 260) == heard) << "Kelpo" << n << ".mid sounds otherwise";
         EXPECT_TRUE(cut.LoadedCut()) << "Kelpo" << n;
+    }
+}
+
+// A tune that sounds on as many presets as a tune may (bank by bank, every program of each), with
+// a soundfont of four: the loader tries every one of them ahead of the tune, unless it is told to
+// stop, and then it loads none after the one at hand. What quitting waits for is that one load.
+TEST(MusicSynthTest, TheLoaderLoadsNoPresetAfterItIsToldToStop) {
+    testing_support::TempDir dir;
+    testing_support::WriteFile(dir / "tiny.sf2", AsText(MakeTinyFont()));
+    Bytes events;
+    const int asked = int(sdl::kMaxTunePresets);
+    for (int i = 0; i < asked; ++i)
+        Append(events, {0x00, 0xB0, 0x00, i / 128, 0x00, 0xC0, i % 128, 0x00, 0x90, 60, 100, 0x01, 0x80, 60, 0});
+    Append(events, {0x00, 0xFF, 0x2F, 0x00});
+    Bytes file = Header(0, 1, 480);
+    Track(file, events);
+    const auto tune = Parsed(file);
+    ASSERT_EQ(tune->presets.size(), size_t(asked));
+
+    for (const int stopAt : {0, 1, 3}) {  // 0: never told to stop
+        sdl::MusicSynth synth;
+        int loads = 0;
+        std::promise<void> told;
+        synth.WatchPresetLoads([&](const sdl::MidiPreset&) {
+            if (++loads != stopAt) return;
+            synth.RequestStop();  // as the game's quitting would, while this preset loads
+            told.set_value();
+        });
+        synth.Start(44100, {{dir / "tiny.sf2", "test"}}, nullptr, true);
+        ASSERT_TRUE(synth.SoundfontLoaded());
+        synth.Open(tune);
+        if (stopAt == 0)
+            synth.WaitUntilPrepared();
+        else
+            told.get_future().wait();
+        synth.Shutdown();
+        EXPECT_EQ(loads, stopAt ? stopAt : asked) << stopAt;
     }
 }
 

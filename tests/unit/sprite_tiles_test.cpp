@@ -116,3 +116,34 @@ TEST(SpriteTiles, ASheetAsTheDestination) {
 }
 
 }  // namespace
+
+// The copy holds the tiles draws have read, no more: nothing before the first draw, one tile
+// for a sprite inside it, four for one across their corner; the same places again after the
+// sheets change; and across many blocks of tiles (the play sheets' size) every tile is still
+// its own.
+TEST(SpriteTiles, HoldsOnlyTheTilesDrawsRead) {
+    Surface black = Pattern(1024, 1152, 4);
+    const Surface white = Pattern(1024, 1152, 5);
+    plat::SpriteTiles tiles(black, white);
+    Surface window = Pattern(512, 288, 6);
+    EXPECT_EQ(tiles.TilesHeld(), 0);
+    plat::BlitOrThenAnd(window, 0, 0, 32, 32, tiles, 64, 96);
+    EXPECT_EQ(tiles.TilesHeld(), 1);
+    plat::BlitOrThenAnd(window, 0, 0, 32, 32, tiles, 64 + 16, 96 + 16);
+    EXPECT_EQ(tiles.TilesHeld(), 4);
+    black.Row(100)[70] ^= 0xFFFFFF;  // the sheet changes: the tiles are made again, in place
+    black.MarkWritten();
+    Surface expected = Pattern(512, 288, 6), got = expected;
+    plat::BlitOrThenAnd(expected, 0, 0, 32, 32, black, white, 64, 96);
+    plat::BlitOrThenAnd(got, 0, 0, 32, 32, tiles, 64, 96);
+    EXPECT_EQ(got.pixels, expected.pixels);
+    EXPECT_EQ(tiles.TilesHeld(), 4);
+    for (int sy = 0; sy < 1152; sy += 32)
+        for (int sx = 0; sx < 1024; sx += 32) {
+            Surface want = Pattern(64, 64, 7), drawn = want;
+            plat::BlitOrThenAnd(want, 16, 16, 32, 32, black, white, sx, sy);
+            plat::BlitOrThenAnd(drawn, 16, 16, 32, 32, tiles, sx, sy);
+            ASSERT_EQ(drawn.pixels, want.pixels) << "the tile at " << sx << "," << sy;
+        }
+    EXPECT_EQ(tiles.TilesHeld(), 32 * 36);
+}

@@ -70,6 +70,29 @@ TEST(Blit, ClipsToBothSurfacesForEveryRop) {
         }
 }
 
+// Whole rows between surfaces of one width are copied as one block (a repaint's copy of the
+// whole picture): clipped and placed as any copy, and onto the same surface, upward or
+// downward, reading the source first.
+TEST(Blit, WholeRowsOfOneWidthCopyAsAnyRows) {
+    const std::vector<BlitCase> cases = {
+        {0, 0, 10, 7, 0, 0}, {0, 2, 10, 3, 0, 1}, {0, -2, 10, 20, 0, 0}, {0, 3, 10, 9, 0, -1}, {0, 6, 10, 4, 0, 0},
+    };
+    for (const BlitCase& c : cases) {
+        const Surface src = Pattern(10, 5, 0x21);
+        Surface got = Pattern(10, 7, 0xE3), want = got;
+        Blit(got, c.x, c.y, c.w, c.h, src, c.sx, c.sy, Rop::Copy);
+        ReferenceBlit(want, c.x, c.y, c.w, c.h, src, c.sx, c.sy, Rop::Copy);
+        EXPECT_EQ(got.pixels, want.pixels) << "rows " << c.y << " +" << c.h << " from " << c.sy;
+    }
+    for (int dy : {-3, -1, 1, 3}) {
+        Surface got = Pattern(10, 12, 0x35), want = got;
+        const Surface temp = want;
+        Blit(got, 0, 4 + dy, 10, 6, got, 0, 4, Rop::Copy);
+        Blit(want, 0, 4 + dy, 10, 6, temp, 0, 4, Rop::Copy);
+        EXPECT_EQ(got.pixels, want.pixels) << "onto itself, moved " << dy;
+    }
+}
+
 // A new surface is black, or all its fill colour, whatever memory it is given: the large ones
 // come as fresh pages, smaller ones may reuse memory a freed surface had drawn on.
 TEST(Surface, ANewSurfaceHoldsOnlyItsFillWhateverItsMemoryHeldBefore) {

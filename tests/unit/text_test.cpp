@@ -321,6 +321,83 @@ TEST(DrawTextDeathTest, MissingFontIsReportedOnceAndDrawsNoGlyphs) {
     std::filesystem::remove_all(dir, ec);
 }
 
+// Proportional setting, for the English edition's prose: the box is the measured width (the
+// background fills exactly it, the ink stays inside it), narrow letters take less room than
+// wide ones, and a double-byte character keeps its whole h-pixel cell, drawn as DrawText draws it.
+TEST(DrawProportionalText, OpaqueTextFillsExactlyItsMeasuredBox) {
+    const std::vector<std::string> texts = {"The city sky was grey.", Sjis("　\"How are you?\""), "ii", "WW",
+                                            Sjis("８月 August")};
+    for (Face face : kFaces)
+        for (int h : kHeights)
+            for (const std::string& text : texts) {
+                SCOPED_TRACE("h=" + std::to_string(h) + " text=" + plat::Cp932ToUtf8(text));
+                const Font font{face, h, 400, false};
+                const int w = plat::ProportionalTextWidth(text, font);
+                Surface s(int(text.size()) * h + 20, h + 12, kPaper);
+                plat::DrawProportionalText(s, 7, 5, text, font, kInk, kBack);
+                const Box b = Changed(s, kPaper);
+                EXPECT_EQ(b.left, 7);
+                EXPECT_EQ(b.right - b.left + 1, w);
+                EXPECT_EQ(b.bottom - b.top + 1, h);
+                bool ink = false;
+                for (uint32_t p : s.pixels) {
+                    ASSERT_TRUE(p == kPaper || p == kBack || p == kInk);
+                    ink = ink || p == kInk;
+                }
+                EXPECT_TRUE(ink);
+            }
+    const Font gothic{Face::Gothic, 25, 400, false};
+    EXPECT_LT(plat::ProportionalTextWidth("iiii", gothic), plat::ProportionalTextWidth("WWWW", gothic));
+    EXPECT_LT(plat::ProportionalTextWidth("The city sky was grey.", gothic), 22 * 25 / 2) << "narrower than the cells";
+    EXPECT_EQ(plat::ProportionalTextWidth("", gothic), 0);
+    EXPECT_EQ(plat::ProportionalTextWidth(std::string("AB\0CD", 5), gothic), plat::ProportionalTextWidth("AB", gothic));
+}
+
+TEST(DrawProportionalText, DoubleByteCharactersKeepTheirCells) {
+    for (int h : kHeights) {
+        SCOPED_TRACE("h=" + std::to_string(h));
+        const Font font{Face::Gothic, h, 400, false};
+        // A full-width blank is h pixels: the words after it are the words alone, h further on.
+        Surface led(8 * h, h, 0), alone = led;
+        plat::DrawProportionalText(led, 0, 0, Sjis("　Summer"), font, kInk);
+        plat::DrawProportionalText(alone, h, 0, "Summer", font, kInk);
+        EXPECT_EQ(led.pixels, alone.pixels);
+        EXPECT_EQ(plat::ProportionalTextWidth(Sjis("　Summer"), font), h + plat::ProportionalTextWidth("Summer", font));
+        // Japanese characters are drawn exactly as in the fixed cells.
+        Surface fixed(4 * h, h, 0), set = fixed;
+        plat::DrawText(fixed, 0, 0, Sjis("月曜日"), font, kInk);
+        plat::DrawProportionalText(set, 0, 0, Sjis("月曜日"), font, kInk);
+        EXPECT_EQ(fixed.pixels, set.pixels);
+    }
+}
+
+// Without the proportional twin the Latin is set in the fixed face at its own advances, said
+// once on stderr; the game's fixed-cell text is not affected.
+TEST(DrawProportionalTextDeathTest, AMissingTwinFallsBackOnTheFixedFace) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string dir = ::testing::TempDir() + "kelpo_fixed_fonts_" + std::to_string(getpid());
+    std::filesystem::create_directories(dir);
+    std::error_code ec;
+    std::filesystem::create_symlink("/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf", dir + "/ipag.ttf", ec);
+    const std::string conf = dir + "/fonts.conf";
+    std::ofstream(conf) << "<?xml version=\"1.0\"?>\n<fontconfig><dir>" << dir << "</dir><cachedir>" << dir
+                        << "/cache</cachedir></fontconfig>\n";
+    EXPECT_EXIT(
+        {
+            setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+            Font font;  // (no braces with commas inside the macro)
+            font.face = Face::Gothic;
+            font.height = 25;
+            Surface s(300, 25, 0);
+            plat::DrawProportionalText(s, 0, 0, "iiii WWWW", font, kInk);
+            plat::DrawProportionalText(s, 0, 0, "more", font, kInk);
+            const bool even = plat::ProportionalTextWidth("iiii", font) == plat::ProportionalTextWidth("WWWW", font);
+            std::exit(even && !Changed(s, 0).Empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "^kelpo: font IPAPGothic not found; Latin text is set in the fixed face\n$");
+    std::filesystem::remove_all(dir, ec);
+}
+
 TEST(Cp932ToUtf8, ConvertsJapaneseText) {
     struct Case {
         std::string cp932, utf8;

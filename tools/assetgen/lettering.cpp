@@ -33,8 +33,9 @@ const English kEnglish[] = {
     // small m and w fill in ("summer" reads "sunner").
     {"八月。海辺の町に、夏が来た。", "August. Summer comes to the seaside.", 20},
     {"浜辺の小さなラーメン屋。", "A little ramen shop on the beach.", 20},
-    {"湯気の向こうに、ひと夏の勝負。", "In the steam, one summer to win.", 20},
-    {"〜 真夏のラーメン屋 〜", "Midsummer Ramen Shop"},
+    {"湯気の向こうに、ひと夏の勝負。", "A steaming hot summer showdown.", 20},
+    // The subtitle, set proportionally, would fill its banner end to end at the Japanese 20.
+    {"〜 真夏のラーメン屋 〜", "Midsummer Ramen Shop", 18},
     {"ゲームスタート", "START GAME"},
     {"ヘルプ", "HELP"},
     {"おわる", "QUIT"},
@@ -78,8 +79,10 @@ const English kEnglish[] = {
     {"葱", "C"},
     {"麺", ""},
     {"冷麺", "COLD"},
-    // The status strip's label of the unhappy customers' marks.
-    {"不満", "UPSET"},
+    // The status strip's label of the unhappy customers' marks. Between the strip's edge and the
+    // first mark there are 30 columns; the Japanese label keeps four or five clear on either
+    // side, which leaves the small letters room for three ("UPSET" took all 30).
+    {"不満", "MAD"},
 };
 
 // The small letters: capitals, figures and a few marks of five by seven pixels with strokes one
@@ -159,10 +162,18 @@ void FindInk(Ink& ink) {
             }
 }
 
+// Words with small letters (the captions, the subtitle) are set proportionally, as the English
+// game sets its story: in the game's fixed half-width cells they read spaced out. Words in
+// capitals (signs, menu items, balloons) keep the fixed cells, whose even capitals their rooms
+// were measured for.
 Ink InkOf(const std::string& cp932, const plat::Font& font) {
+    const bool proportional =
+        std::any_of(cp932.begin(), cp932.end(), [](char ch) { return ch >= 'a' && ch <= 'z'; });
     Ink ink;
-    ink.cell = plat::Surface(std::max(1, int(cp932.size()) * font.height / 2 + font.height), font.height, 0);
-    plat::DrawText(ink.cell, 0, 0, cp932, font, 0xFFFFFF);
+    const int width = proportional ? plat::ProportionalTextWidth(cp932, font) : int(cp932.size()) * font.height / 2;
+    ink.cell = plat::Surface(std::max(1, width + font.height), font.height, 0);
+    if (proportional) plat::DrawProportionalText(ink.cell, 0, 0, cp932, font, 0xFFFFFF);
+    else plat::DrawText(ink.cell, 0, 0, cp932, font, 0xFFFFFF);
     FindInk(ink);
     return ink;
 }
@@ -299,7 +310,21 @@ void WriteTwinSheetEditions(const std::string& dir, const std::string& whiteName
         {whiteName, blackName});
 }
 
+int LineWidth(std::string_view utf8, const plat::Font& font) {
+    const std::string cp932 = Utf8ToCp932(utf8);
+    if (current == Edition::Japanese) return int(cp932.size()) * font.height / 2;
+    return plat::ProportionalTextWidth(cp932, font);
+}
+
 namespace draw {
+
+void Line(plat::Surface& s, int x, int y, std::string_view utf8, const plat::Font& font, uint32_t c) {
+    if (current == Edition::Japanese) {
+        Text(s, x, y, utf8, font, c);
+        return;
+    }
+    plat::DrawProportionalText(s, x, y, Utf8ToCp932(utf8), font, c);
+}
 
 void Word(plat::Surface& s, int x, int y, std::string_view japanese, const plat::Font& font, uint32_t c, Room room) {
     const std::string word = Lettering(japanese);

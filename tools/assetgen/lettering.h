@@ -65,7 +65,16 @@ struct Place {
 // by seven pixels); a word that does not fit even so stops the generator.
 constexpr int kSmallestLettering = 13;
 
+// The width of a line of lettering as draw::Line sets it in the current edition.
+int LineWidth(std::string_view utf8, const plat::Font& font);
+
 namespace draw {
+
+// A line of lettering already in the current edition's words (the title's captions): in the
+// Japanese edition in the game's fixed half-width cells, exactly as draw::Text draws it; in the
+// English edition proportionally (plat::DrawProportionalText), since a sentence set in the fixed
+// cells reads spaced out.
+void Line(plat::Surface& s, int x, int y, std::string_view utf8, const plat::Font& font, uint32_t c);
 
 // A word on a picture. Japanese: `japanese` at (x, y) in `font`, exactly as draw::Text draws it
 // (lines parted by '\n' one under the other, font.height + 1 rows apart). English: the table's

@@ -136,20 +136,35 @@ void SadFace(Canvas& cv, const Look& look, const Pose& pose) {
 
 namespace {
 
-// The rightmost column any line of one text inks, drawn as the game's scroll draws it: from
-// column 0, in its face, height and weight; -1 for a text without ink.
-int RightmostInk(const std::vector<texts::ScrollPart>& parts) {
+// The rightmost column any line of one text inks, drawn as the game's scroll draws it, in its
+// face, height and weight: the Japanese game in the fixed cells from column 0; the English one
+// (`proportional`) as screens/scroll_text.cpp sets it, a plain line from column 0 with its
+// margin and a centred line's words centred on column 256 by their width. -1 for a text
+// without ink.
+int RightmostInk(const std::vector<texts::ScrollPart>& parts, bool proportional) {
     const plat::Font font{plat::Face::Gothic, 25, 400, false};
     int rightmost = -1;
-    for (const std::string& line : texts::ScrollTextLines(parts)) {
-        plat::Surface row(plat::kClientWidth, 25, 0);
-        plat::DrawText(row, 0, 0, Utf8ToCp932(line), font, 0xFFFFFF);
-        for (int y = 0; y < row.height; ++y)
-            for (int x = row.width - 1; x > rightmost; --x)
-                if (row.At(x, y) != 0) {
-                    rightmost = x;
-                    break;
-                }
+    std::vector<texts::ScrollPart> one(1);
+    for (const texts::ScrollPart& part : parts) {
+        one[0] = part;
+        for (const std::string& line : texts::ScrollTextLines(one)) {
+            plat::Surface row(plat::kClientWidth, 25, 0);
+            if (!proportional) {
+                plat::DrawText(row, 0, 0, Utf8ToCp932(line), font, 0xFFFFFF);
+            } else if (part.centred) {
+                const std::string words = Utf8ToCp932(texts::WithoutLeadingBlanks(line));
+                plat::DrawProportionalText(row, plat::kClientWidth / 2 - plat::ProportionalTextWidth(words, font) / 2,
+                                           0, words, font, 0xFFFFFF);
+            } else {
+                plat::DrawProportionalText(row, 0, 0, Utf8ToCp932(line), font, 0xFFFFFF);
+            }
+            for (int y = 0; y < row.height; ++y)
+                for (int x = row.width - 1; x > rightmost; --x)
+                    if (row.At(x, y) != 0) {
+                        rightmost = x;
+                        break;
+                    }
+        }
     }
     return rightmost;
 }
@@ -157,7 +172,7 @@ int RightmostInk(const std::vector<texts::ScrollPart>& parts) {
 }  // namespace
 
 int ScrollTextReach(const std::vector<texts::ScrollPart>& japanese, const std::vector<texts::ScrollPart>& english) {
-    return std::max(RightmostInk(japanese), RightmostInk(english)) + 1;
+    return std::max(RightmostInk(japanese, false), RightmostInk(english, true)) + 1;
 }
 
 void KeepFaceClear(const Figure& f, int reach, const std::string& who) {

@@ -21,13 +21,17 @@ constexpr int kW = 512, kH = 288;
 constexpr int kMenuX = 148, kMenuY = 228, kMenuW = 220, kRowH = 20;
 const char* const kMenuItems[3] = {"ゲームスタート", "ヘルプ", "おわる"};
 
-// A caption centred on the picture, its 18-pixel line's top on row y (a taller English line is
-// centred on the same line).
+// A caption centred on the picture by its width as the edition sets it, outlined, its 18-pixel
+// line's top on row y (a taller English line is centred on the same line).
 void Caption(Surface& s, int y, std::string_view japanese) {
     const plat::Font f = LetteringFont(japanese, Bold(plat::Face::Mincho, 18));
     const std::string text = Lettering(japanese);
-    const int n = int(Utf8ToCp932(text).size());
-    OutlinedText(s, kW / 2 - n * f.height / 4, y + (18 - f.height) / 2, text, f, pal::White);
+    const int w = LineWidth(text, f);
+    // Drawn on a scratch canvas first, so the outline goes round the glyphs only.
+    Surface scratch(w + 4, f.height + 4, kClear);
+    draw::Line(scratch, 2, 2, text, f, pal::White);
+    OutlineClear(scratch, 0, 0, scratch.width, scratch.height, pal::Outline);
+    Paste(s, kW / 2 - w / 2 - 2, y + (18 - f.height) / 2 - 2, scratch);
 }
 
 // ---- 1: the summer sea --------------------------------------------------------------------

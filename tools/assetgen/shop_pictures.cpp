@@ -497,8 +497,9 @@ void DrawStatusStrip(const Pen& p) {
     p.Line(410, 270, 410, 278, pal::Ink);
     p.Line(407, 272, 413, 272, pal::Ink);
     p.Line(407, 275, 413, 275, pal::Ink);
-    // A label for the unhappy marks.
-    p.Word(4, 271, "不満", CaptionFont(12), pal::Cream, Room{1, 266, 30, 21});
+    // A label for the unhappy marks, clear of the strip's edge and of the first mark as the
+    // Japanese word's ink (columns 5 .. 26) is.
+    p.Word(4, 271, "不満", CaptionFont(12), pal::Cream, Room{4, 266, 24, 21});
 }
 
 void DrawShop(const Pen& p, const Plan& plan) {

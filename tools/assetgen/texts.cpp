@@ -64,8 +64,9 @@ void WriteScrollText(const std::string& dir, const std::string& name, const std:
 namespace texts {
 
 // Plain parts get a one-blank margin from the window's left edge, centred parts enough
-// full-width blanks to sit in the middle of the 512 pixels (the game draws every line from x 0,
-// each byte 12.5 pixels wide).
+// full-width blanks to sit in the middle of the 512 pixels (the Japanese game draws every line
+// from x 0, each byte 12.5 pixels wide; the English game, which sets its lines proportionally,
+// takes two blanks or more for a line to centre by its measured width).
 std::vector<std::string> ScrollTextLines(const std::vector<ScrollPart>& parts) {
     std::vector<std::string> lines;
     for (const ScrollPart& part : parts) {
@@ -83,6 +84,16 @@ std::vector<std::string> ScrollTextLines(const std::vector<ScrollPart>& parts) {
         }
     }
     return lines;
+}
+
+std::string WithoutLeadingBlanks(const std::string& line) {
+    size_t at = 0;
+    for (;;) {
+        if (line.compare(at, 3, kFullWidthBlank) == 0) at += 3;  // "　" is three bytes of UTF-8
+        else if (at < line.size() && line[at] == ' ') ++at;
+        else break;
+    }
+    return line.substr(at);
 }
 
 }  // namespace texts

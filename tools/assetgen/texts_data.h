@@ -28,6 +28,8 @@ std::vector<ScrollPart> EnglishOtherEndingText();
 // The lines of a scrolling text as its file holds them (UTF-8), the margin or the centring
 // blanks put in front.
 std::vector<std::string> ScrollTextLines(const std::vector<ScrollPart>& parts);
+// A line of ScrollTextLines without the blanks (full-width or not) in front of its words.
+std::string WithoutLeadingBlanks(const std::string& line);
 
 // The help, "ReadMe.txt" (lines of at most 40 bytes in code page 932, returned in UTF-8) and
 // "Kelpo.html" (a self-contained UTF-8 page). Both come from the same sections.

@@ -133,6 +133,8 @@ const Language kJapanese = {
          {"八月三十一日までの売り上げの合計が二十万円に届くかどうかで、エンディングが変わります。",
           "ポーズメニューの「SAVE DATA」で、今日の日付と売り上げとおこった数を記録できます。"
           "「LOAD DATA」で、記録した日のはじめから続けられます。記録できるのはひとつだけです。",
+          "記録したゲームの続きを遊ぶには、プレイ中に Esc でポーズメニューを開いて「LOAD DATA」を選びます。"
+          "ゲームを --continue をつけて起動すれば（kelpo --continue）、タイトルを通らずにすぐ続きから始まります。",
           "「INFORMATION(説明)」を選ぶと、この説明が開きます。"},
          {}},
     },
@@ -236,6 +238,8 @@ const Language kEnglish = {
          {"Whether your takings reach 200,000 yen by August 31 decides which ending you see.",
           "SAVE DATA in the pause menu records the day, the takings and the unhappy customers. LOAD DATA starts "
           "that day again from its beginning. There is one save.",
+          "To go back to the saved game, press Esc during play and choose LOAD DATA in the pause menu, or "
+          "start the game with --continue (kelpo --continue) to go straight there without the title.",
           "INFORMATION opens this help."},
          {}},
     },

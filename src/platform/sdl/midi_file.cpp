@@ -3,14 +3,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <queue>
+#include <utility>
 
 namespace sdl {
 namespace {
 
 constexpr int kDrumChannel = 9;
 constexpr int kDrumBank = 128;
-// More events than any tune of a game needs; a file that claims more is not read on.
-constexpr size_t kMaxEvents = 2'000'000;
 
 struct Reader {
     const std::vector<uint8_t>& bytes;
@@ -83,7 +84,10 @@ bool ReadTrack(Reader r, std::vector<TrackEvent>& out, size_t& total, uint64_t& 
                 const size_t keep = r.at;
                 const uint32_t micros = r.Be(3);
                 r.at = keep;
-                if (micros > 0) out.push_back({tick, micros, {}});
+                if (micros > 0) {
+                    if (++total > kMaxTuneEvents) return Fail(error, "more events than a tune can have");
+                    out.push_back({tick, micros, {}});
+                }
             }
             r.at += length;
             running = 0;
@@ -105,7 +109,7 @@ bool ReadTrack(Reader r, std::vector<TrackEvent>& out, size_t& total, uint64_t& 
             if ((e.data1 | e.data2) & 0x80) return Fail(error, "a data byte above 127");
             // A note-on of velocity 0 is a note-off; the synthesiser is told so plainly.
             if ((status & 0xF0) == 0x90 && e.data2 == 0) e.status = uint8_t(0x80 | (status & 0x0F));
-            if (++total > kMaxEvents) return Fail(error, "more events than a tune can have");
+            if (++total > kMaxTuneEvents) return Fail(error, "more events than a tune can have");
             out.push_back({tick, 0, e});
         }
         lastTick = tick;
@@ -115,12 +119,15 @@ bool ReadTrack(Reader r, std::vector<TrackEvent>& out, size_t& total, uint64_t& 
 }
 
 // The presets the notes sound on, and a program change at the start for every channel that
-// plays before it is told its program (a General MIDI synthesiser starts on program 0).
-void FindPresets(MidiTune& tune) {
+// plays before it is told its program (a General MIDI synthesiser starts on program 0). False
+// when the notes sound on more presets than a tune can.
+bool FindPresets(MidiTune& tune, std::string* error) {
     int bank[16] = {};
     int program[16] = {};
     bool told[16] = {};
     bool needsDefault[16] = {};
+    // Which presets are in the list already, by bank (the drums' 128 included) and program.
+    std::vector<bool> listed(size_t(kDrumBank + 1) * 128, false);
     for (const MidiEvent& e : tune.events) {
         const int ch = e.status & 0x0F;
         const uint8_t kind = e.status & 0xF0;
@@ -135,13 +142,19 @@ void FindPresets(MidiTune& tune) {
                 told[ch] = true;
             }
             const MidiPreset p{ch == kDrumChannel ? kDrumBank : bank[ch], program[ch]};
-            if (std::find(tune.presets.begin(), tune.presets.end(), p) == tune.presets.end()) tune.presets.push_back(p);
+            const size_t at = size_t(p.bank) * 128 + size_t(p.program);
+            if (!listed[at]) {
+                if (tune.presets.size() == kMaxTunePresets) return Fail(error, "more presets than a tune can sound on");
+                listed[at] = true;
+                tune.presets.push_back(p);
+            }
         }
     }
     std::vector<MidiEvent> defaults;
     for (int ch = 0; ch < 16; ++ch)
         if (needsDefault[ch]) defaults.push_back({0, uint8_t(0xC0 | ch), 0, 0});
     tune.events.insert(tune.events.begin(), defaults.begin(), defaults.end());
+    return true;
 }
 
 }  // namespace
@@ -192,11 +205,18 @@ std::optional<MidiTune> ParseMidiFile(const std::vector<uint8_t>& bytes, std::st
             return std::nullopt;
         }
         if (id == 0x4D54726B /* MTrk */) {
-            uint64_t trackEnd = 0;
-            trackEvents.emplace_back();
-            trackEvents.back().reserve(length / 3);  // an event takes three bytes or more
-            if (!ReadTrack(Reader{bytes, r.at, r.at + length}, trackEvents.back(), total, trackEnd, error))
+            if (trackEvents.size() == kMaxTuneTracks) {
+                Fail(error, "more tracks than a tune can have");
                 return std::nullopt;
+            }
+            uint64_t trackEnd = 0;
+            // Room for as many events as the chunk can hold (three bytes or more each), but no more
+            // than a tune may still have; a chunk of system-exclusive bytes has next to none, and
+            // gives back what it took, so that many of them never hold room for events together.
+            std::vector<TrackEvent>& track = trackEvents.emplace_back();
+            track.reserve(std::min<size_t>(length / 3, kMaxTuneEvents - total + 1));
+            if (!ReadTrack(Reader{bytes, r.at, r.at + length}, track, total, trackEnd, error)) return std::nullopt;
+            if (track.capacity() > 2 * track.size() + 1024) track.shrink_to_fit();
             lastTick = std::max(lastTick, trackEnd);
         } else {
             --t;  // a chunk of another kind is not a track: skipped, as the format asks
@@ -216,30 +236,29 @@ std::optional<MidiTune> ParseMidiFile(const std::vector<uint8_t>& bytes, std::st
     double microsPerTick = timeCode ? 1e6 / ticksPerSecond : 500000.0 / double(division);
     uint64_t tempoTick = 0;
     double tempoMicros = 0;
-    auto micros = [&](uint64_t tick) { return int64_t(tempoMicros + double(tick - tempoTick) * microsPerTick); };
+    // A delta time of up to 2^28 ticks at a tempo of up to 16.7 s a tick runs past any clock in a
+    // few thousand events: such a time is held at the latest a tune can have, not cast out of range.
+    auto micros = [&](uint64_t tick) {
+        const double at = tempoMicros + double(tick - tempoTick) * microsPerTick;
+        return at < double(kLatestTuneMicros) ? int64_t(at) : kLatestTuneMicros;
+    };
 
     // The tracks merged in time: each is in order already, so the next event is always at the
-    // head of one of them; at the same tick the earlier track goes first.
+    // head of one of them, the least (tick, track) of the heads; at the same tick the earlier
+    // track goes first, and a track's own events keep their order.
     MidiTune tune;
     tune.events.reserve(total);
-    constexpr uint64_t kDone = ~uint64_t(0);
-    const size_t count = trackEvents.size();
-    std::vector<size_t> head(count, 0);
-    std::vector<uint64_t> headTick(count, kDone);  // the tick of each track's next event
-    for (size_t t = 0; t < count; ++t)
-        if (!trackEvents[t].empty()) headTick[t] = trackEvents[t][0].tick;
-    for (;;) {
-        size_t next = 0;
-        uint64_t least = count ? headTick[0] : kDone;
-        for (size_t t = 1; t < count; ++t) {
-            const bool earlier = headTick[t] < least;  // kept free of branches: this is the hot loop
-            least = earlier ? headTick[t] : least;
-            next = earlier ? t : next;
-        }
-        if (count == 0 || headTick[next] == kDone) break;
-        const std::vector<TrackEvent>& track = trackEvents[next];
-        const TrackEvent& e = track[head[next]++];
-        headTick[next] = head[next] < track.size() ? track[head[next]].tick : kDone;
+    using Head = std::pair<uint64_t, size_t>;  // the tick of a track's next event, and the track
+    std::priority_queue<Head, std::vector<Head>, std::greater<Head>> heads;
+    std::vector<size_t> next(trackEvents.size(), 0);
+    for (size_t t = 0; t < trackEvents.size(); ++t)
+        if (!trackEvents[t].empty()) heads.push({trackEvents[t][0].tick, t});
+    while (!heads.empty()) {
+        const size_t t = heads.top().second;
+        heads.pop();
+        const std::vector<TrackEvent>& track = trackEvents[t];
+        const TrackEvent& e = track[next[t]++];
+        if (next[t] < track.size()) heads.push({track[next[t]].tick, t});
         if (e.tempoMicros) {
             if (timeCode) continue;  // the tempo does not move a time code
             tempoMicros = double(micros(e.tick));
@@ -252,7 +271,7 @@ std::optional<MidiTune> ParseMidiFile(const std::vector<uint8_t>& bytes, std::st
         tune.events.push_back(m);
     }
     tune.lengthMicros = micros(std::max(lastTick, tempoTick));
-    FindPresets(tune);
+    if (!FindPresets(tune, error)) return std::nullopt;
     return tune;
 }
 

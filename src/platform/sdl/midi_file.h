@@ -10,7 +10,9 @@
 // of time division, running status, system-exclusive and meta events (only the tempo is used).
 // Anything it cannot make sense of (a chunk that runs past the end, a data byte where a status
 // belongs, a varying-length number of more than four bytes) makes the whole file unreadable:
-// a half-read tune would play wrong notes.
+// a half-read tune would play wrong notes. So does a file larger than any tune (the limits
+// below): a file of that many tracks, events or presets is no tune, and reading it on would only
+// hold up the game's thread, and the loader that selects its presets.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +21,18 @@
 #include <vector>
 
 namespace sdl {
+
+// The most a tune may have. The game's own tunes have at most 17 tracks, 24,782 events (a tune
+// of seven minutes) and 16 presets; the limits leave any tune a sequencer writes far inside them.
+// Tracks: a score of one track per part, sixty times the game's busiest. Events: the channel
+// messages and tempo changes of every track together, forty times the game's longest, hours of
+// its densest. Presets: the different ones its notes sound on, twice the 128 programs of
+// General MIDI, while a tune plays on 16 channels at a time.
+constexpr size_t kMaxTuneTracks = 1024;
+constexpr size_t kMaxTuneEvents = 1'000'000;
+constexpr size_t kMaxTunePresets = 256;
+// A time further from the start of the tune than this (some 285,000 years) is held at it.
+constexpr int64_t kLatestTuneMicros = 9'000'000'000'000'000'000;
 
 struct MidiEvent {
     int64_t micros = 0;  // from the start of the tune

@@ -239,6 +239,7 @@ void MusicSynth::Start(double sampleRate, std::vector<SoundfontChoice> candidate
     block_.assign(2 * kBlock, 0.0f);
     spareHeld_.assign(kAllChannels, MidiPreset{});
     spareUsed_.assign(kAllChannels, false);
+    stop_.store(false);
     loaderStarted_ = true;
     loader_ = std::thread(&MusicSynth::LoaderMain, this, std::move(candidates));
     if (wait) {
@@ -247,13 +248,17 @@ void MusicSynth::Start(double sampleRate, std::vector<SoundfontChoice> candidate
     }
 }
 
+void MusicSynth::RequestStop() {
+    {
+        std::lock_guard<std::mutex> lock(jobsMutex_);
+        stop_.store(true);
+    }
+    jobsReady_.notify_all();
+}
+
 void MusicSynth::Shutdown() {
     if (loader_.joinable()) {
-        {
-            std::lock_guard<std::mutex> lock(jobsMutex_);
-            quit_ = true;
-        }
-        jobsReady_.notify_all();
+        RequestStop();
         loader_.join();
     }
     tune_.reset();
@@ -351,8 +356,8 @@ void MusicSynth::LoaderMain(std::vector<SoundfontChoice> candidates) {
         uint64_t taken = 0;
         {
             std::unique_lock<std::mutex> lock(jobsMutex_);
-            jobsReady_.wait(lock, [&] { return quit_ || !jobs_.empty(); });
-            if (quit_) return;
+            jobsReady_.wait(lock, [&] { return stop_.load() || !jobs_.empty(); });
+            if (stop_.load()) return;
             newest = jobs_.back();  // a tune opened and replaced at once needs no preparing
             taken = jobs_.size();
             jobs_.clear();
@@ -414,7 +419,9 @@ void MusicSynth::LoadWholeSoundfont() {
 // On the loader thread, while the audio thread makes no call into the synthesiser but to render.
 void MusicSynth::Prepare(const MidiTune& tune) {
     // The tune before has been stopped; let its fade end so no note is cut off audibly.
-    for (int i = 0; i < 100 && !quiet_.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (int i = 0; i < 100 && !quiet_.load() && !stop_.load(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (stop_.load()) return;
     fluid_->fluid_synth_all_sounds_off(synth_, -1);
     for (int ch = 0; ch < kTuneChannels; ++ch) fluid_->fluid_synth_unset_program(synth_, ch);
     if (cut_ && !std::all_of(tune.presets.begin(), tune.presets.end(), [&](const MidiPreset& p) { return cut_->Holds(p); })) {
@@ -437,7 +444,10 @@ void MusicSynth::Prepare(const MidiTune& tune) {
     // The samples just let go of are large blocks; hand them back to the system before the new
     // ones are read, so that the two tunes' samples do not add up in the process's memory.
     malloc_trim(0);
+    // Each preset may take long to load (its samples read, and decompressed from an sf3): the
+    // stop is looked at before every one, so quitting waits for one at the most.
     for (const MidiPreset& p : tune.presets) {
+        if (stop_.load()) return;
         int free = -1;
         bool held = false;
         for (int ch = kTuneChannels; ch < kAllChannels; ++ch) {
@@ -446,6 +456,7 @@ void MusicSynth::Prepare(const MidiTune& tune) {
         }
         if (held) continue;
         if (free < 0) break;  // more presets than spare channels: the rest load when played
+        if (watchPresetLoad_) watchPresetLoad_(p);
         if (fluid_->fluid_synth_program_select(synth_, free, soundfontId_, p.bank, p.program) != FLUID_OK) continue;
         spareUsed_[size_t(free)] = true;
         spareHeld_[size_t(free)] = p;

@@ -16,6 +16,10 @@
 //
 // A tune that is told to play before its presets are ready waits at its start and begins as
 // soon as they are: it is late by the loading time rather than missing its first notes.
+//
+// Quitting waits for no more than the one preset being loaded: the loader looks at its stop
+// between any two presets it loads, and a tune has at most kMaxTunePresets of them
+// (midi_file.h), of which no more than the spare channels' 48 are loaded ahead.
 #pragma once
 
 #include <atomic>
@@ -69,8 +73,16 @@ public:
     void Start(double sampleRate, std::vector<SoundfontChoice> candidates,
                std::function<void(const std::string&)> onNoSoundfont, bool wait = false,
                std::string tuneDirectory = "");
-    // Stops the loader and frees the synthesiser. The audio thread must no longer call in.
+    // Tells the loader to stop, and returns at once: the loader ends after the preset it is
+    // loading, if any, and prepares nothing more. The media layer calls it first when the game
+    // quits, so that the loader winds down while the rest of the sound is closed.
+    void RequestStop();
+    // Stops the loader, waits for it to end and frees the synthesiser. The audio thread must no
+    // longer call in.
     void Shutdown();
+    // For the tests, before Start: `watch` is called on the loader thread before each preset it
+    // loads ahead of a tune.
+    void WatchPresetLoads(std::function<void(const MidiPreset&)> watch) { watchPresetLoad_ = std::move(watch); }
 
     // ---- Audio thread ----
     // Commands, applied in the order the game sent them. `serial` identifies a play, so that a
@@ -121,7 +133,8 @@ private:
     std::mutex jobsMutex_;
     std::condition_variable jobsReady_;
     std::deque<std::shared_ptr<const MidiTune>> jobs_;  // tunes to prepare, the newest last
-    bool quit_ = false;
+    std::atomic<bool> stop_{false};  // set under jobsMutex_; read by the loader between presets too
+    std::function<void(const MidiPreset&)> watchPresetLoad_;
     std::atomic<bool> loaded_{false};
     std::atomic<bool> loaderDone_{false};  // the soundfont load has been tried, loaded or not
     std::atomic<uint64_t> prepared_{0};    // the number of tunes the loader has prepared

@@ -2,11 +2,11 @@
 #include "platform/sdl/scripted_pads.h"
 
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <set>
-#include <sstream>
 
 #include "platform/event_script.h"
+#include "platform/platform.h"
 
 namespace sdl {
 
@@ -70,15 +70,33 @@ ScriptedPads::~ScriptedPads() {
 }
 
 bool ScriptedPads::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // Opened as every file the program reads is: a FIFO there would hold the game up before its
+    // window, and a device or an endless file would be read for ever.
+    const plat::ReadableFile opened = plat::OpenForReading(path, kMaxPadScriptBytes);
+    switch (opened.refusal) {
+    case plat::ReadRefusal::None: break;
+    case plat::ReadRefusal::CannotOpen:
+        error = "cannot read " + path + ": " + std::strerror(opened.error);
+        return false;
+    case plat::ReadRefusal::NotRegular:
+        error = path + " is not a regular file";
+        return false;
+    case plat::ReadRefusal::TooLarge:
+        error = path + " is larger than a script of test pads can be (" + std::to_string(kMaxPadScriptBytes) +
+                " bytes)";
+        return false;
+    }
+    std::string text;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, opened.file)) > 0;) text.append(buffer, n);
+    const bool read = !std::ferror(opened.file);
+    std::fclose(opened.file);
+    if (!read) {
         error = "cannot read " + path;
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     std::string why;
-    if (!ParsePadScript(text.str(), steps_, why)) {
+    if (!ParsePadScript(text, steps_, why)) {
         error = path + ": " + why;
         return false;
     }

@@ -18,13 +18,15 @@
 //
 // A pad that is asked to rumble says so on standard error: "kelpo: test pad PAD rumbles".
 //
-// Who calls what: the backend's Open() reads the file (LoadPadScript); its loop calls
+// Who calls what: main() reads KELPO_TEST_PADS and hands FILE to the backend
+// (sdl::Options::padScript); the backend's Open() reads it (ScriptedPads::Load); its loop calls
 // ScriptedPads::StepsDue after the first paint and after every tick, and after each step hands
 // SDL's controller events to the game before anything else happens.
 #pragma once
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -43,6 +45,9 @@ struct PadStep {
 
 constexpr int kMaxScriptedPads = 8;
 
+// The largest script the test pads read: the end-to-end tests' are a few hundred bytes.
+constexpr int64_t kMaxPadScriptBytes = 1 << 20;
+
 // Takes a script apart. On a line it cannot read returns false with "line N: what" in `error`.
 // A step for a pad that is not plugged in at that moment is an error too, so a script's mistakes
 // show at once instead of as a game that does not move.
@@ -52,7 +57,8 @@ class ScriptedPads {
 public:
     ~ScriptedPads();
 
-    // Reads the script at `path`; false with what is wrong in `error`.
+    // Reads the script at `path`; false with what is wrong in `error`. Anything but a regular
+    // file is refused before it is read, and so is a file larger than kMaxPadScriptBytes.
     bool Load(const std::string& path, std::string& error);
 
     // Carries out, in order, every step not yet carried out whose tick is `tick` or earlier, and

@@ -113,10 +113,10 @@ int DefaultScale() {
 
 bool SdlBackend::Open(const Options& options, std::string& error) {
     autoPause_ = options.autoPause;
-    if (const char* pads = SDL_getenv("KELPO_TEST_PADS"); pads && *pads) {
+    if (!options.padScript.empty()) {
         scriptedPads_ = std::make_unique<ScriptedPads>();
         std::string why;
-        if (!scriptedPads_->Load(pads, why)) {
+        if (!scriptedPads_->Load(options.padScript, why)) {
             error = "cannot use the test pads of KELPO_TEST_PADS: " + why;
             return false;
         }
@@ -144,6 +144,7 @@ bool SdlBackend::Open(const Options& options, std::string& error) {
     musicVolume_ = std::clamp(options.audio.musicVolume, 0, 100);
     effectsVolume_ = std::clamp(options.audio.effectsVolume, 0, 100);
     controllerMappings_ = options.controllerMappings;
+    texts_ = options.texts;
     settingChanged_ = options.settingChanged;
     const char* probe = SDL_getenv("KELPO_STARTUP_PROBE");
     startupProbe_ = probe && *probe;
@@ -479,6 +480,11 @@ void SdlBackend::DeliverGameKey(const SDL_Keysym& key, bool down) {
 // Game controllers: plugged in and out while the game runs, any number at once. Their D-pad,
 // stick and buttons become the game's keys (controls.h) and go the keyboard's way from there,
 // so the recording and the game see arrows, Space and Esc.
+//
+// What the backend keeps of a controller goes with its removal. SDL 2.26 itself keeps about
+// 1.4 KB more at every plug of a controller that its mapping database does not know (the test
+// pads are such): it adds a new copy of the mapping it makes up for it to its list each time,
+// whether or not the controller is opened, and frees the list only at SDL_Quit.
 void SdlBackend::HandleController(const SDL_Event& event) {
     std::vector<ControllerKeys::Change> changes;
     switch (event.type) {
@@ -675,7 +681,7 @@ void SdlBackend::VolumeKey(SDL_Keycode key) {
         media_.SetEffectsVolume(soundOff_ ? 0 : effectsVolume_);
         // Not kept in the settings file: "mute = on" there starts the game without a sound
         // device at all, which F9 could not turn on again.
-        ShowIndicator(soundOff_ ? "Sound off" : "Sound on");
+        ShowIndicator(soundOff_ ? texts_.soundOff : texts_.soundOn);
         return;
     }
     const bool music = key == SDLK_F5 || key == SDLK_F6;
@@ -691,11 +697,11 @@ void SdlBackend::VolumeKey(SDL_Keycode key) {
     }
     if (music) media_.SetMusicVolume(volume);
     else media_.SetEffectsVolume(volume);
-    ShowIndicator(std::string(music ? "Music " : "Effects ") + std::to_string(volume) + " %");
+    ShowIndicator((music ? texts_.musicVolume : texts_.effectsVolume) + " " + std::to_string(volume) + " %");
     if (settingChanged_) settingChanged_(music ? "music-volume" : "effects-volume", std::to_string(volume).c_str());
 }
 
-// The indicator: a dark band with the text, at the top left of the picture, for a second. It is
+// The indicator: a dark band with the text (code page 932), at the top left of the picture, for a second. It is
 // drawn by the presenter over the presented image only; the game's window surface keeps its own
 // pixels.
 void SdlBackend::ShowIndicator(const std::string& text) {
@@ -720,18 +726,19 @@ void SdlBackend::TakeScreenshot() {
     const std::string folder =
         PicturesFolder(std::getenv("XDG_PICTURES_DIR"), std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     const ScreenshotResult shot = SaveScreenshots(plat::Window(), scale_, folder, when);
-    if (!shot.error.empty()) {
+    if (shot.oneTimes.empty()) {
         std::fprintf(stderr, "kelpo: no screenshot: %s\n", shot.error.c_str());
         return;
     }
     std::fprintf(stderr, "kelpo: screenshot %s%s%s\n", shot.oneTimes.c_str(), shot.scaled.empty() ? "" : " and ",
                  shot.scaled.c_str());
+    if (!shot.error.empty()) std::fprintf(stderr, "kelpo: no screenshot at the window's scale: %s\n", shot.error.c_str());
 }
 
 // Where nothing could show the help page, the player is told where it is, so it can be opened
 // by hand.
 void SdlBackend::HelpNotOpened(const std::string& path) {
-    const std::string text = "The help page could not be opened. It is the file\n" + path;
+    const std::string text = plat::Cp932ToUtf8(texts_.helpNotOpened) + "\n" + path;
     std::fprintf(stderr, "kelpo: %s\n", text.c_str());
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Kelpo", text.c_str(), window_) != 0)
         std::fprintf(stderr, "kelpo: cannot show the message box: %s\n", SDL_GetError());

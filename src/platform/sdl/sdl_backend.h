@@ -36,7 +36,16 @@ namespace sdl {
 // The largest scale a window is made at, or kept at when the player resizes it.
 constexpr int kMaxScale = 16;
 
+// The words the window shows of its own, in the player's language (code page 932): main()
+// takes them from the game's strings table, which this file does not know.
+struct DesktopTexts {
+    std::string musicVolume, effectsVolume;  // the volume indicator: "Music" then " 70 %"
+    std::string soundOn, soundOff;           // F9's indicator
+    std::string helpNotOpened;               // the box when no program opened the help page, above its path
+};
+
 struct Options {
+    DesktopTexts texts;
     int scale = 0;            // 0: the largest whole number that fits the desktop (1 .. kMaxScale)
     bool mute = false;        // start silent, without a word about it
     AudioSettings audio;      // soundfont and volumes (sdl_media.h)
@@ -49,6 +58,9 @@ struct Options {
     // A file of game-controller mappings in SDL's format, read besides SDL's own database and
     // SDL_GAMECONTROLLERCONFIG when it is there; empty: none.
     std::string controllerMappings;
+    // The script of virtual controllers to play (scripted_pads.h), from KELPO_TEST_PADS, for the
+    // end-to-end tests; empty: none.
+    std::string padScript;
     // Told when the player changes a setting in the game (fullscreen, the volumes, the scale by
     // resizing the window), to keep it for the next run; not set: changes are not kept.
     void (*settingChanged)(const char* name, const char* value) = nullptr;
@@ -138,6 +150,7 @@ private:
     ControllerKeys controllerKeys_;
     std::map<SDL_JoystickID, SDL_GameController*> controllers_;
     std::string controllerMappings_;
+    DesktopTexts texts_;
     void (*settingChanged_)(const char* name, const char* value) = nullptr;
     int musicVolume_ = 100, effectsVolume_ = 100;  // as the volume keys left them (0 .. 100)
     bool soundOff_ = false;                        // F9 turned all sound off
@@ -159,8 +172,8 @@ private:
     // one line a present, "TICKS whole|part PIXELS", the ticks delivered so far and the pixels
     // uploaded.
     std::FILE* presentLog_ = nullptr;
-    // KELPO_TEST_PADS=FILE in the environment (for the end-to-end tests, not for players):
-    // virtual controllers played from FILE (scripted_pads.h).
+    // Options::padScript (for the end-to-end tests, not for players): virtual controllers played
+    // from that file (scripted_pads.h).
     std::unique_ptr<ScriptedPads> scriptedPads_;
 };
 

@@ -88,6 +88,9 @@ void SdlMedia::Start(bool mute, const AudioSettings& settings) {
 }
 
 void SdlMedia::Shutdown() {
+    // The tune loader first: it may be loading a tune's presets, and it ends after the one at hand
+    // while the rest is closed.
+    if (music_) music_->RequestStop();
     book_.Command("close all");
     if (converter_.joinable()) {
         {
