@@ -315,6 +315,36 @@ try {
     }
   }
   await page.setOfflineMode(false);
+
+  // A new build: its worker's cache replaces the old one, and the saved game stays. The build is
+  // played by giving the served worker another build name for a moment (KELPO_WEB_DIR: the
+  // folder the server serves).
+  const workerFile = path.join(process.env.KELPO_WEB_DIR || '', 'sw.js');
+  if (process.env.KELPO_WEB_DIR && fs.existsSync(workerFile)) {
+    const worker = fs.readFileSync(workerFile, 'utf8');
+    const build = await page.evaluate(() => window.kelpoBuild.id);
+    const cachesBefore = await page.evaluate(() => caches.keys());
+    check(JSON.stringify(cachesBefore) === JSON.stringify([`kelpo-${build}`]), `the offline copy is one cache named for the build (${cachesBefore.join(', ')})`);
+    try {
+      fs.writeFileSync(workerFile, worker.replace(`const BUILD = '${build}';`, `const BUILD = '${build}-next';`));
+      await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+      const replaced = await waitFor(page, async (id) => JSON.stringify(await caches.keys()) === JSON.stringify([`kelpo-${id}-next`]), build, 30000)
+        .then(() => true, () => false);
+      check(replaced, "a new build's worker replaces the old build's cache with its own");
+    } finally {
+      fs.writeFileSync(workerFile, worker);
+    }
+    const storedSave = await page.evaluate(() => new Promise((resolve, reject) => {
+      const open = indexedDB.open('/persist');
+      open.onerror = () => reject(String(open.error));
+      open.onsuccess = () => {
+        const get = open.result.transaction(['FILE_DATA']).objectStore('FILE_DATA').get('/persist/kelpo/SaveData.txt');
+        get.onsuccess = () => { open.result.close(); resolve(get.result ? new TextDecoder().decode(get.result.contents) : null); };
+        get.onerror = () => reject(String(get.error));
+      };
+    }));
+    check(storedSave === saved, 'the saved game in the browser\'s storage is untouched by the new build');
+  }
   say(`page: whole test ${Date.now() - loadStarted} ms`);
 
   // ---- The first visit: its bytes, its loading, a key while loading ------------------------
