@@ -167,6 +167,17 @@ INSTANTIATE_TEST_SUITE_P(
         VolumeCase{70, 40, {W::SoundOnOff, W::EffectsUp}, 70, 50, Kept::Effects, 50, "Effects 50 %"},
         VolumeCase{70, 40, {W::SoundOnOff, W::MusicDown, W::SoundOnOff}, 0, 0, Kept::None, 0, "Sound off"}));
 
+// What the indicator shows, for a backend that says it in its own words (the page).
+TEST(VolumeSteps, SayWhatTheIndicatorShows) {
+    using Shown = front::VolumeChange::Shown;
+    front::VolumeControl control(50, 50);
+    const std::vector<std::pair<front::WindowKey, Shown>> steps = {
+        {W::MusicUp, Shown::Music},      {W::EffectsDown, Shown::Effects}, {W::SoundOnOff, Shown::SoundOff},
+        {W::SoundOnOff, Shown::SoundOn}, {W::SoundOnOff, Shown::SoundOff}, {W::MusicDown, Shown::Music},
+    };
+    for (const auto& [key, shown] : steps) EXPECT_EQ(control.Key(key, {}).shown, shown);
+}
+
 TEST(VolumeGain, IsTheSquareOfTheVolumeClamped) {
     EXPECT_FLOAT_EQ(front::VolumeGain(100), 1.0f);
     EXPECT_FLOAT_EQ(front::VolumeGain(50), 0.25f);

@@ -23,6 +23,7 @@ VolumeChange VolumeControl::Key(WindowKey key, const VolumeTexts& texts) {
         soundOff_ = !soundOff_;
         change.music = soundOff_ ? 0 : music_;
         change.effects = soundOff_ ? 0 : effects_;
+        change.shown = soundOff_ ? VolumeChange::Shown::SoundOff : VolumeChange::Shown::SoundOn;
         change.indicator = soundOff_ ? texts.soundOff : texts.soundOn;
         return change;
     }
@@ -39,6 +40,7 @@ VolumeChange VolumeControl::Key(WindowKey key, const VolumeTexts& texts) {
     change.music = music_;
     change.effects = effects_;
     change.kept = music ? VolumeChange::Kept::Music : VolumeChange::Kept::Effects;
+    change.shown = music ? VolumeChange::Shown::Music : VolumeChange::Shown::Effects;
     change.keptVolume = volume;
     change.indicator = (music ? texts.musicVolume : texts.effectsVolume) + " " + std::to_string(volume) + " %";
     return change;

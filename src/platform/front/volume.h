@@ -27,9 +27,11 @@ struct VolumeTexts {
 // What one volume key did.
 struct VolumeChange {
     enum class Kept { None, Music, Effects };
+    enum class Shown { Music, Effects, SoundOn, SoundOff };
     int music = 0, effects = 0;  // the volumes to apply now (both 0 while the sound is off)
     Kept kept = Kept::None;      // the setting the backend keeps, with `keptVolume`
     int keptVolume = 0;
+    Shown shown = Shown::Music;  // what the indicator shows: a volume (`music` or `effects`), or F9's
     std::string indicator;       // the indicator's text
 };
 

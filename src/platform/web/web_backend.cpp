@@ -16,9 +16,11 @@ EM_JS(void, kelpo_page_present, (const uint32_t* pixels, int width, int height, 
 });
 EM_JS(void, kelpo_page_message, (const char* text), { Module.kelpoPage.message(UTF8ToString(text)); });
 EM_JS(void, kelpo_page_cursor, (int wait), { Module.kelpoPage.cursor(wait); });
-EM_JS(void, kelpo_page_help, (const char* page), { Module.kelpoPage.help(UTF8ToString(page)); });
+EM_JS(void, kelpo_page_help, (), { Module.kelpoPage.help(); });
 EM_JS(void, kelpo_page_fullscreen, (), { Module.kelpoPage.toggleFullscreen(); });
-EM_JS(void, kelpo_page_indicator, (const char* text), { Module.kelpoPage.indicator(UTF8ToString(text)); });
+// The volume indicator, in the page's words: `what` 0 music, 1 effects, 2 all sound (`value` 0
+// off, 1 on).
+EM_JS(void, kelpo_page_volume, (int what, int value), { Module.kelpoPage.volume(what, value); });
 EM_JS(void, kelpo_page_ended, (int code), { Module.kelpoPage.ended(code); });
 EM_JS(void, kelpo_page_scene, (int scene), { window.kelpoScene = scene; });
 EM_JS(void, kelpo_page_ticks, (int ticks), { window.kelpoStats.ticks = ticks; });
@@ -47,9 +49,10 @@ WebBackend* gBackend = nullptr;
 
 }  // namespace
 
-void WebBackend::Open(const std::string& savePath) {
+void WebBackend::Open(const std::string& savePath, bool testClock) {
     gBackend = this;
     savePath_ = savePath;
+    testClock_ = testClock;
     if (::stat(plat::FindFileCaseless(savePath_).c_str(), &saved_) != 0) saved_ = {};
     media_.Start(kelpo_audio_rate());
 }
@@ -68,7 +71,13 @@ void WebBackend::Run(const plat::ViewHandlers& handlers) {
 // when something on it changed. A tick that fell due while the page was held up is not made up,
 // as on the desktop: the next one is due a period after this one.
 void WebBackend::Frame() {
-    if (!Held() && timer_.IsDue(emscripten_get_now())) DeliverTick();
+    if (!testClock_ && !Held() && timer_.IsDue(emscripten_get_now())) DeliverTick();
+    if (wholeFrame_ || plat::ChangedOnWindow().Any()) Present();
+}
+
+void WebBackend::Step(int count) {
+    if (!testClock_) return;
+    for (int i = 0; i < count && !Held(); ++i) DeliverTick();
     if (wholeFrame_ || plat::ChangedOnWindow().Any()) Present();
 }
 
@@ -158,11 +167,18 @@ void WebBackend::FocusLost() {
 
 void WebBackend::MessageClosed() { messageOpen_ = false; }
 
-// F5 .. F9 by the front's volume steps (front/volume.h); the page keeps no settings.
+// F5 .. F9 by the front's volume steps (front/volume.h); the page says them in its own words
+// and keeps no settings.
 void WebBackend::VolumeKey(front::WindowKey key) {
-    const front::VolumeChange change = volumes_.Key(key, {"Music", "Effects", "Sound on", "Sound off"});
+    using Shown = front::VolumeChange::Shown;
+    const front::VolumeChange change = volumes_.Key(key, {});
     kelpo_audio_volumes(front::VolumeGain(change.music), front::VolumeGain(change.effects));
-    kelpo_page_indicator(change.indicator.c_str());
+    switch (change.shown) {
+    case Shown::Music: kelpo_page_volume(0, change.music); break;
+    case Shown::Effects: kelpo_page_volume(1, change.effects); break;
+    case Shown::SoundOn: kelpo_page_volume(2, 1); break;
+    case Shown::SoundOff: kelpo_page_volume(2, 0); break;
+    }
 }
 
 // ---- The seam ------------------------------------------------------------------------------
@@ -188,9 +204,9 @@ void WebBackend::ShowMessage(std::string_view cp932Text) {
 
 void WebBackend::SetWaitCursor(bool on) { kelpo_page_cursor(on ? 1 : 0); }
 
-// The help page, in the player's language, opens in a new tab of the browser: scripts/web puts
-// the data directory's Kelpo.html and en/Kelpo.html into the page's folder help/.
-void WebBackend::OpenHelp() { kelpo_page_help(plat::FindDataFile("Kelpo.html").c_str()); }
+// The page's own help, in the player's language, opens in a new tab of the browser (web/help-*.html:
+// the page's keys, its touch controls, where the save is kept; it links to the game's help page).
+void WebBackend::OpenHelp() { kelpo_page_help(); }
 
 // The game ended (the title's quit item, Ctrl+C in the pause menu, a fatal file error): the page
 // says so and stops; a reload starts the game again.
@@ -238,5 +254,8 @@ EMSCRIPTEN_KEEPALIVE void kelpo_web_focus_lost() {
 }
 EMSCRIPTEN_KEEPALIVE void kelpo_web_message_closed() {
     if (web::gBackend) web::gBackend->MessageClosed();
+}
+EMSCRIPTEN_KEEPALIVE void kelpo_web_step(int count) {
+    if (web::gBackend) web::gBackend->Step(count);
 }
 }
