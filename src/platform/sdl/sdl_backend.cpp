@@ -12,6 +12,8 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 #include "platform/media_command.h"
@@ -227,11 +229,7 @@ void SdlBackend::Run(const plat::ViewHandlers& handlers) {
     // SDL reads its own mapping database and SDL_GAMECONTROLLERCONFIG; the player's file is
     // read on top. Controllers already plugged in arrive as SDL_CONTROLLERDEVICEADDED.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
-        std::error_code ec;
-        if (!controllerMappings_.empty() && std::filesystem::is_regular_file(controllerMappings_, ec) &&
-            SDL_GameControllerAddMappingsFromFile(controllerMappings_.c_str()) < 0)
-            std::fprintf(stderr, "kelpo: cannot read the controller mappings %s: %s\n", controllerMappings_.c_str(),
-                         SDL_GetError());
+        AddControllerMappings();
     } else {
         std::fprintf(stderr, "kelpo: no game controllers: %s\n", SDL_GetError());
         scriptedPads_.reset();  // nothing to plug them into
@@ -262,6 +260,43 @@ void SdlBackend::Run(const plat::ViewHandlers& handlers) {
         }
         if (exposed_ && timer_.armed && SDL_GetTicks64() >= timer_.due) DeliverTick();
     }
+}
+
+// The player's file of controller mappings, when there is one, on top of SDL's own; called by
+// Run once the controllers are up. SDL takes what it can use of the file without a word, so the
+// first line it would pass over is said here, with the file's name and the line's number.
+void SdlBackend::AddControllerMappings() {
+    std::error_code ec;
+    if (controllerMappings_.empty() || !std::filesystem::is_regular_file(controllerMappings_, ec)) return;
+    // SDL's own database is some hundred kilobytes; a file far beyond that is no list of mappings.
+    constexpr std::uintmax_t kLargest = 16u << 20;
+    if (const std::uintmax_t size = std::filesystem::file_size(controllerMappings_, ec); ec || size > kLargest) {
+        std::fprintf(stderr, "kelpo: the controller mappings %s are not read: %s\n", controllerMappings_.c_str(),
+                     ec ? ec.message().c_str() : "larger than 16 MB");
+        return;
+    }
+    std::ifstream in(controllerMappings_, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in && !in.eof()) {
+        std::fprintf(stderr, "kelpo: cannot read the controller mappings %s\n", controllerMappings_.c_str());
+        return;
+    }
+    const MappingsCheck check = CheckMappings(text);
+    if (check.badLines > 0) {
+        // The line as the player can find it in the file: no control bytes on the terminal, and
+        // no more of a long line than fits on one of it.
+        std::string shown;
+        for (char c : check.firstLine.substr(0, 60)) shown += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
+        if (check.firstLine.size() > 60) shown += "...";
+        const std::string more =
+            check.badLines > 1 ? " (and " + std::to_string(check.badLines - 1) + " more such lines)" : "";
+        std::fprintf(stderr, "kelpo: %s:%d: not a controller mapping SDL can use (%s): '%s'%s\n",
+                     controllerMappings_.c_str(), check.firstBadLine, check.problem.c_str(), shown.c_str(),
+                     more.c_str());
+    }
+    if (SDL_GameControllerAddMappingsFromRW(SDL_RWFromConstMem(text.data(), int(text.size())), 1) < 0)
+        std::fprintf(stderr, "kelpo: cannot read the controller mappings %s: %s\n", controllerMappings_.c_str(),
+                     SDL_GetError());
 }
 
 // ---- Delivery to the game ------------------------------------------------------------------

@@ -106,6 +106,7 @@ private:
     void HandleKeyUp(const SDL_KeyboardEvent& event);
     void HandleController(const SDL_Event& event);
     void RunPadScript();
+    void AddControllerMappings();
     void DeliverGameKey(const SDL_Keysym& key, bool down);
     bool ToClient(int windowX, int windowY, int& x, int& y) const;
     bool OpenWindow(std::string& error);
