@@ -410,6 +410,8 @@ int RunGame(int argc, char** argv) {
         settings.settingChanged = RememberSetting;
     }
     CommandLine line = ParseCommandLine(argc, argv, settings);
+    if (line.options.scale > 0 && line.options.scale == settings.scale)  // the file's, not --scale's
+        line.options.scaleAskedAs = gSettingsPath + ": scale = " + std::to_string(settings.scale);
     // The end-to-end tests' virtual controllers (platform/sdl/scripted_pads.h): no player's setting.
     if (const char* pads = std::getenv("KELPO_TEST_PADS")) line.options.padScript = pads;
 
@@ -443,7 +445,8 @@ int RunGame(int argc, char** argv) {
     // The window's own words, in the language just chosen.
     const GameStrings& strings = Strings();
     line.options.texts = {strings.musicVolume, strings.effectsVolume, strings.soundOn, strings.soundOff,
-                          strings.helpNotOpened};
+                          strings.helpNotOpened, strings.screenshotSaved, strings.screenshotFailed};
+    plat::SetFontMissingTexts(strings.fontMissing, strings.twinFontMissing);
 
     static sdl::SdlBackend backend;
     std::string error;

@@ -155,8 +155,11 @@ std::string MappingLineProblem(std::string_view line) {
         fields.remove_prefix(comma == std::string_view::npos ? fields.size() : comma + 1);
         if (field.empty()) continue;  // the line's closing comma
         const size_t colon = field.find(':');
-        if (colon == 0 || colon == std::string_view::npos || colon + 1 == field.size())
-            return "'" + std::string(field) + "' is not element:binding";
+        if (colon == 0 || colon == std::string_view::npos || colon + 1 == field.size()) {
+            std::string problem(1, '\'');  // built up by parts: GCC 12 warns falsely of "'" + string
+            problem.append(field).append("' is not element:binding");
+            return problem;
+        }
         if (field.substr(0, colon) != "platform") continue;
         // SDL reads the platform's name up to the next comma, and passes over a line where none
         // follows it.
