@@ -176,9 +176,10 @@ bool SdlBackend::Open(const Options& options, std::string& error) {
     scaleAskedAs_ = options.scaleAskedAs;
     rendererAsked_ = options.renderer;
     fullscreenAsked_ = options.fullscreen;
-    if (!OpenDisplay(error)) return false;
-    // The sound comes before the window: the game's first paint opens the effects.
-    media_.Start(options.mute, options.audio);
+    // The sound comes before the window: the game's first paint opens the effects. What the
+    // sound libraries write meanwhile (on a machine without a sound card, a dozen lines) waits
+    // until the display is found (OpenDisplay), so that without one the reason comes first.
+    startupLines_ = WithStderrHeld([&] { media_.Start(options.mute, options.audio); });
     keys_ = options.keys;
     musicVolume_ = std::clamp(options.audio.musicVolume, 0, 100);
     effectsVolume_ = std::clamp(options.audio.effectsVolume, 0, 100);
@@ -190,12 +191,11 @@ bool SdlBackend::Open(const Options& options, std::string& error) {
     return true;
 }
 
-// Called once, by Open before the sound starts: SDL's video, that is the display. Without one the
-// player is to read why first, not after the sound libraries' complaints about a machine without
-// a sound card (which come when the sound starts) nor after the window systems' own (the
-// Wayland library says it has no runtime directory while SDL looks for a display): so the
-// display is looked for before the sound, and what the libraries write meanwhile is held back
-// and follows the reason.
+// Called once, by OpenWindow: SDL's video, that is the display. Without one the player is to
+// read why first, not after the sound libraries' complaints about a machine without a sound card
+// (held since Open) nor after the window systems' own (the Wayland library says it has no
+// runtime directory while SDL looks for a display, held here): the reason is the first line,
+// and what the libraries wrote follows it. With a display their lines go out as they came.
 bool SdlBackend::OpenDisplay(std::string& error) {
     // Nearest-neighbour scaling keeps every game pixel a sharp square.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
@@ -217,26 +217,29 @@ bool SdlBackend::OpenDisplay(std::string& error) {
     } else {
         error = std::string("cannot open a window: ") + SDL_GetError();
     }
+    std::string lines = startupLines_ + said;
+    startupLines_.clear();
     if (!started) {
-        // main() prints the reason as the first line; the libraries' lines come after it.
-        if (!said.empty()) error += "\n" + said.substr(0, said.size() - (said.back() == '\n' ? 1 : 0));
+        // The caller prints the reason as the first line; the libraries' lines come after it.
+        if (!lines.empty() && lines.back() == '\n') lines.pop_back();
+        if (!lines.empty()) error += "\n" + lines;
         return false;
     }
-    std::fputs(said.c_str(), stderr);
+    std::fputs(lines.c_str(), stderr);
     return true;
 }
 
-// Called once, by Run after the first paint (or by a message box wanted before then): the
-// window (hidden) on the display Open found, and its renderer.
+// Called once, by Run after the first paint (or by a message box wanted before then): SDL's
+// video, the window (hidden), its renderer.
 bool SdlBackend::OpenWindow(std::string& error) {
+    if (!OpenDisplay(error)) return false;
     scale_ = scaleAsked_ > 0 ? std::min(scaleAsked_, kMaxScale) : DefaultScale();
     // A scale asked for that would put the window off the desktop is brought down to the largest
     // that fits, for this run only: the settings file keeps what the player wrote, for a larger
     // screen another day.
     if (const int fits = LargestScaleThatFits(); scaleAsked_ > 0 && fits > 0 && scale_ > fits) {
-        std::fprintf(stderr, "kelpo: %s does not fit this screen: %d is the largest that does\n",
-                     scaleAskedAs_.empty() ? ("--scale " + std::to_string(scaleAsked_)).c_str() : scaleAskedAs_.c_str(),
-                     fits);
+        const std::string asked = scaleAskedAs_.empty() ? "--scale " + std::to_string(scaleAsked_) : scaleAskedAs_;
+        std::fprintf(stderr, "kelpo: %s does not fit this screen: %d is the largest that does\n", asked.c_str(), fits);
         scale_ = fits;
     }
     // The player may drag the window's edges: the picture then fills it by the largest whole
@@ -284,7 +287,7 @@ void SdlBackend::Run(const plat::ViewHandlers& handlers) {
     handlers_ = handlers;
     // The view's first paint comes before the window is made. It draws only into the game's own
     // window surface, loads the title's pictures and the effects, and arms the game's timer; so
-    // the timer's first period runs while SDL makes the window and its renderer,
+    // the timer's first period runs while SDL opens the display, which takes about as long,
     // and the title's first picture is ready when the window is first exposed instead of one
     // period later. Nothing is shown, and no tick is run, before that expose.
     DeliverFirstPaint();
@@ -878,6 +881,7 @@ void SdlBackend::ReapHelpViewers() {
 }
 
 void SdlBackend::ExitProcess(int code) {
+    std::fputs(startupLines_.c_str(), stderr);  // an end before the window: the lines held in Open
     recorder_.Close();
     media_.Shutdown();
     if (presentLog_) std::fclose(presentLog_);

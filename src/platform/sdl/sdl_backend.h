@@ -73,14 +73,13 @@ struct Options {
 
 class SdlBackend : public plat::Backend {
 public:
-    // Opens the recording, the display and the audio device, in that order, and keeps what the
-    // window is to be; the window itself is made by Run. On failure returns false with a message
-    // for the user in `error`, its first line the reason ("cannot open a window: ...").
+    // Opens the recording and the audio device, and keeps what the window is to be; the window
+    // itself is made by Run. On failure returns false with a message for the user in `error`.
     bool Open(const Options& options, std::string& error);
 
     // Delivers the first paint, opens and shows the window, then runs the loop for good. A
-    // window that cannot be opened is said ("kelpo: cannot open a window: ...") and ends the
-    // program with status 1.
+    // window that cannot be opened is said ("kelpo: cannot open a window: ...", the first line
+    // the program prints after the settings file's) and ends the program with status 1.
     [[noreturn]] void Run(const plat::ViewHandlers& handlers);
 
     void SetTimer(int id, int periodMs) override;
@@ -141,6 +140,7 @@ private:
     // What the window is to be, from Open's options, for Run to make it.
     int scaleAsked_ = 0;
     std::string scaleAskedAs_;
+    std::string startupLines_;      // what the sound libraries wrote in Open, until OpenDisplay
     std::string rendererAsked_;
     bool fullscreenAsked_ = false;
     SdlMedia media_;
