@@ -182,6 +182,7 @@ box_names() {
     close_box
     [ -z "$(other_windows)" ] || fail "$CASE: the box did not go with OK"
     kill -0 "$KELPO_PID" 2>/dev/null || { cat "$ERR" >&2; fail "$CASE: the game ended after the message"; }
+    timeout 5 xdotool windowfocus --sync "$WID" || fail "$CASE: cannot give the window the keyboard focus again"
 }
 box_names IPAGothic
 send key Return                          # day 1's card, in IPAMincho
