@@ -32,7 +32,7 @@ void ForgetTextCaches();
 // platform.cpp: one step of making the large surfaces' memory resident (see ZeroPageAllocator),
 // at most kResidentStepBytes of it. False when every large store is resident.
 bool WarmStoresStep();
-constexpr size_t kResidentStepBytes = size_t(1) << 20;
+constexpr size_t kResidentStepBytes = size_t(256) << 10;
 
 // Bytes of large stores made resident ahead so far (and still allocated), for the tests.
 size_t ResidentAheadBytes();
