@@ -73,7 +73,8 @@ struct StallRun {
 // through the story, day 1 and its tally to day 2's card, or with `wholeMonth` to the title
 // after the ending; with `warm`, plat::WarmUpWhileIdle is called between ticks as the desktop
 // calls it: from the first tick on, while the next tick is more than 4 ms away (the scene's
-// period less the tick's own time), until it says it is done, and again after every tick.
+// period less the tick's own time), until it says it is done, and again after every tick. The
+// title's ticks before its menu are waited out in real time, as on the desktop (cold runs too).
 StallRun RunStalls(bool warm, bool wholeMonth);
 
 // The same in a process of its own (this program, run again with --stall-run), so that a cold

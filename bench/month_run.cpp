@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "bench.h"
 #include "counter/cook.h"
@@ -336,17 +337,23 @@ StallRun RunStalls(bool warm, bool wholeMonth) {
         if (G.CurrentScene == EndingScreen) endingSeen = true;
         if (wholeMonth ? endingSeen && G.CurrentScene == TitleMenu : secondDay) break;
         if (G.CurrentDay == 2 && G.CurrentScene == DayIntro) secondDay = true;  // one more tick of the card
-        if (!warm) continue;
         // The desktop's wait: the next tick is due one period after this one began.
         const double idleMs = std::max(0.0, sim.backend().timerPeriod - tickMs);
         const auto idleFrom = std::chrono::steady_clock::now();
-        warming = true;
+        warming = warm;
         while (warming && idleMs - MsSince(idleFrom) >= 4) {
             const auto t = std::chrono::steady_clock::now();
             warming = plat::WarmUpWhileIdle();
             const double ms = MsSince(t);
             run.longestWarmStepMs = std::max(run.longestWarmStepMs, ms);
             run.warmTotalMs += ms;
+        }
+        // The title's ticks are waited out as the desktop waits them, in cold runs too: its
+        // three seconds are the idle time the warm-up has (fontconfig starts on a thread in it),
+        // and the rest of the run is ticked as fast as it goes.
+        if (G.CurrentScene == TitleMenu && !menuSeen) {
+            const double left = idleMs - MsSince(idleFrom);
+            if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(left));
         }
     }
     run.ticks = sim.ticks();
