@@ -168,7 +168,11 @@ size_t ResidentAheadBytes() {
     return n;
 }
 
-bool WarmUpWhileIdle() { return WarmTextStep() || WarmStoresStep(); }
+bool WarmUpWhileIdle() {
+    if (WarmTextStep()) return true;
+    if (TextWarmUpWaiting()) return false;
+    return WarmStoresStep();
+}
 
 void SetTimer(int id, int periodMs) { B().SetTimer(id, periodMs); }
 void KillTimer(int id) { B().KillTimer(id); }

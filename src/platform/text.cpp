@@ -497,6 +497,15 @@ size_t DecodeOne(std::string_view bytes, char32_t& ch) {
 
 TextCacheCounts TextCacheCountsNow() { return State().counts; }
 
+bool TextWarmUpWaiting() {
+#ifdef __EMSCRIPTEN__
+    return false;
+#else
+    const TextState& st = State();
+    return st.fontconfigStarting.joinable() && !st.fontconfigDone;
+#endif
+}
+
 void ForgetTextCaches() {
     TextState& st = State();
     st.fonts.clear();

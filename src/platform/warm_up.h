@@ -17,6 +17,11 @@ namespace plat {
 // do now: while fontconfig is starting, or until a height is first drawn.
 bool WarmTextStep();
 
+// True while fontconfig is starting on the warm-up's thread. Nothing else is warmed meanwhile:
+// the pages the other steps make resident would wait for the memory map that the thread is
+// changing, for milliseconds.
+bool TextWarmUpWaiting();
+
 // How often the text layer has done its costly work, for the tests.
 struct TextCacheCounts {
     long facesOpened = 0;     // TTF_OpenFont calls
