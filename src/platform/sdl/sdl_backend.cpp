@@ -254,10 +254,14 @@ void SdlBackend::Run(const plat::ViewHandlers& handlers) {
         // Idle until the next tick with time to spare, and no event waiting: a piece of the work
         // that would make a later tick wait (plat::WarmUpWhileIdle) is done now, then the loop
         // looks again. Not before the first tick's picture has been shown, which comes first,
-        // and once there is nothing left, not again until the next tick.
-        if (warmUpWanted_ && ticks_ >= 1 && wait >= kWarmUpLeadMs && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
-            warmUpWanted_ = plat::WarmUpWhileIdle();
-            continue;
+        // and once there is nothing left, not again until the next tick. The events are pumped
+        // before each piece, so that a key pressed meanwhile waits for one piece at most.
+        if (warmUpWanted_ && ticks_ >= 1 && wait >= kWarmUpLeadMs) {
+            SDL_PumpEvents();
+            if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+                warmUpWanted_ = plat::WarmUpWhileIdle();
+                continue;
+            }
         }
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, int(wait))) HandleEvent(event);
