@@ -115,7 +115,8 @@ inline Bytes MakeTinyFont(const TinyFont& t = {}) {
 
     Bytes info = List("INFO", {Chunk("ifil", {uint8_t(t.breakIt == "version 1" ? 1 : 2), 0, 1, 0}), Chunk("isng", Bytes{'E', 'M', 'U', '8', '0', '0', '0', 0}),
                                Chunk("INAM", Bytes{'t', 'i', 'n', 'y', 0, 0})});
-    Bytes sdta = List("sdta", {Chunk("smpl", smpl)});
+    if (t.breakIt == "information chunk") info = List("INFO", {Chunk("ifil", {2, 0, 1, 0}), Chunk("ABCD", Bytes{'t', 0})});
+    Bytes sdta = List("sdta", {Chunk(t.breakIt == "sample list" ? "smpX" : "smpl", smpl)});
     if (t.samplePad) sdta.push_back(0);
     Bytes pdta = List("pdta", {Chunk("phdr", phdr), Chunk("pbag", pbag), Chunk("pmod", pmod), Chunk("pgen", pgen),
                                Chunk("inst", inst), Chunk("ibag", ibag), Chunk("imod", imod), Chunk("igen", igen),

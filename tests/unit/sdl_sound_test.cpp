@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -361,6 +362,8 @@ TEST(SoundfontCutTest, AFileLaidOutAgainstTheFormatIsRefused) {
         {"version 1", "it is of version 1, which FluidSynth does not read"},
         {"pbag past its list", "a preset's zones lie outside the list"},
         {"no presets", "it holds no presets"},
+        {"information chunk", "its information list has a chunk the format does not define"},
+        {"sample list", "its sample list does not begin with the samples"},
     };
     for (const Case& c : cases) {
         testing_support::WriteFile(dir / "font.sf2", AsText(MakeTinyFont({false, false, c.breakIt})));
@@ -400,6 +403,59 @@ TEST(SoundfontCutTest, OnlyPlainTuneFilesOfTheDirectoryAreRead) {
 // Every sample the synthesiser gives from the cut is the one it gives from the whole file; and
 // a tune opened later on a preset the cut left out has the whole file loaded, and still sounds
 // the same.
+// What FluidSynth would be given for `font`: the checked whole file's bytes, in `path`.
+void WriteServed(const sdl::SoundfontCut& cut, const std::string& path) {
+    std::FILE* f = std::fopen(cut.path.c_str(), "rb");
+    ASSERT_TRUE(f);
+    Bytes image(size_t(cut.Size()));
+    EXPECT_TRUE(cut.Read(f, 0, image.data(), cut.Size()));
+    std::fclose(f);
+    testing_support::WriteFile(path, AsText(image));
+}
+
+// The soundfont fuzzer's seeds and findings: the cut and the whole file are refused alike, and
+// what the checks pass has nothing left to drop and loads into FluidSynth as it is.
+TEST(SoundfontCutTest, EveryKeptFuzzInputIsCheckedToWhatFluidSynthLoads) {
+    testing_support::TempDir dir;
+    const std::string inputs = std::string(KELPO_FIXTURES_DIR) + "/fuzz/fuzz_soundfont_cut";
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(inputs)) names.push_back(e.path().string());
+    ASSERT_GE(names.size(), 10u);
+    for (const std::string& input : names) {
+        const std::optional<sdl::SoundfontCut> cut = sdl::CutSoundfont(input, {{0, 9}, {128, 0}});
+        const std::optional<sdl::SoundfontCut> whole = sdl::WholeSoundfont(input);
+        ASSERT_EQ(cut.has_value(), whole.has_value()) << input;
+        if (!whole) continue;
+        for (const sdl::SoundfontCut* served : {&*cut, &*whole}) {
+            WriteServed(*served, dir / "served.sf2");
+            const std::optional<sdl::SoundfontCut> again = sdl::WholeSoundfont(dir / "served.sf2");
+            ASSERT_TRUE(again) << input;
+            EXPECT_EQ(again->dropped, 0) << input << ": " << again->firstDropped;
+            sdl::MusicSynth synth;
+            synth.LoadUnchecked();
+            synth.Start(44100, {{dir / "served.sf2", "test"}}, nullptr, true);
+            EXPECT_TRUE(synth.SoundfontLoaded()) << input;
+        }
+    }
+}
+
+// An odd sample list followed by its pad byte is one FluidSynth refuses as it is: it is served
+// without the pad, and sounds as the same file without the pad read by FluidSynth itself.
+TEST(SoundfontCutTest, AnOddSampleListWithItsPadByteLoadsAsOneWithout) {
+    testing_support::TempDir dir;
+    testing_support::WriteFile(dir / "padded.sf2", AsText(MakeTinyFont({true, true, ""})));
+    testing_support::WriteFile(dir / "unpadded.sf2", AsText(MakeTinyFont({true, false, ""})));
+    sdl::MusicSynth padded, unpadded, checked;
+    padded.LoadUnchecked();
+    padded.Start(44100, {{dir / "padded.sf2", "test"}}, nullptr, true);
+    unpadded.LoadUnchecked();
+    unpadded.Start(44100, {{dir / "unpadded.sf2", "test"}}, nullptr, true);
+    checked.Start(44100, {{dir / "padded.sf2", "test"}}, nullptr, true);
+    EXPECT_FALSE(padded.SoundfontLoaded());
+    ASSERT_TRUE(unpadded.SoundfontLoaded() && checked.SoundfontLoaded());
+    EXPECT_TRUE(Rendered(checked, Parsed(TuneOn(5, false)), 1) == Rendered(unpadded, Parsed(TuneOn(5, false)), 1));
+}
+
 // Hostile soundfonts, each as small as shows its fault, handed to the synthesiser as the game
 // hands it its soundfont: what is out of range never reaches FluidSynth and the player is told;
 // what cannot be a soundfont is refused with its reason; nothing crashes or waits.

@@ -176,7 +176,9 @@ bool ReadFont(std::FILE* f, Font& font, std::string* why) {
         at += 8 + font.listSize[i];
     }
 
-    // The information list: its chunks inside it, and a version FluidSynth reads (2 or 3).
+    // The information list: only the chunks the format defines, each inside the list, a version
+    // FluidSynth reads (2 or 3), and texts of an even size the format allows (FluidSynth refuses
+    // a file with any other, as Debian's library shows).
     if (font.listSize[0] > kMaxInfoBytes) return Fail(why, "its information list is larger than the format allows");
     std::vector<uint8_t> info(size_t(font.listSize[0] - 4));
     if (!ReadAt(f, font.listAt[0] + 12, info.data(), info.size())) return Fail(why, "cannot read it");
@@ -184,24 +186,33 @@ bool ReadFont(std::FILE* f, Font& font, std::string* why) {
         if (info.size() - pos < 8) return Fail(why, "its information list has a chunk cut short");
         const size_t size = U32(info.data() + pos + 4);
         if (size > info.size() - pos - 8) return Fail(why, "its information list has a chunk cut short");
-        if (std::memcmp(info.data() + pos, "ifil", 4) == 0) {
-            if (size != 4) return Fail(why, "its version has a wrong size");
-            font.versionMajor = U16(info.data() + pos + 8);
-            if (font.versionMajor < 2 || font.versionMajor > 3)
-                return Fail(why, "it is of version " + std::to_string(font.versionMajor) + ", which FluidSynth does not read");
+        const std::string id(reinterpret_cast<const char*>(info.data() + pos), 4);
+        if (id == "ifil" || id == "iver") {
+            if (size != 4) return Fail(why, "its " + id + " version has a wrong size");
+            if (id == "ifil") {
+                font.versionMajor = U16(info.data() + pos + 8);
+                if (font.versionMajor < 2 || font.versionMajor > 3)
+                    return Fail(why, "it is of version " + std::to_string(font.versionMajor) + ", which FluidSynth does not read");
+            }
+        } else if (id == "isng" || id == "INAM" || id == "irom" || id == "ICRD" || id == "IENG" || id == "IPRD" ||
+                   id == "ICOP" || id == "ICMT" || id == "ISFT") {
+            if (size == 0 || (size & 1) || size > (id == "ICMT" ? 65536u : 256u))
+                return Fail(why, "its information text " + id + " has a wrong size");
+        } else {
+            return Fail(why, "its information list has a chunk the format does not define");
         }
-        pos += 8 + size + (size & 1);
+        pos += 8 + size;
     }
 
-    // The samples: the "smpl" chunk's size bounds every sample header (a file without it has no
-    // sample a zone may use).
+    // The samples: a sample list that is not empty begins with the "smpl" chunk, whose size
+    // bounds every sample header (an empty one has no sample a zone may use).
     int64_t sampleBytes = 0;
-    {
+    if (font.listSize[1] > 4) {
         uint8_t h[8];
-        if (font.listSize[1] >= 12 && ReadAt(f, font.listAt[1] + 12, h, 8) && std::memcmp(h, "smpl", 4) == 0) {
-            sampleBytes = U32(h + 4);
-            if (sampleBytes > font.listSize[1] - 12) return Fail(why, "its sample data runs past its list");
-        }
+        if (font.listSize[1] < 12 || !ReadAt(f, font.listAt[1] + 12, h, 8) || std::memcmp(h, "smpl", 4) != 0)
+            return Fail(why, "its sample list does not begin with the samples");
+        sampleBytes = U32(h + 4);
+        if (sampleBytes > font.listSize[1] - 12) return Fail(why, "its sample data runs past its list");
     }
 
     font.frames = sampleBytes / 2;
@@ -410,7 +421,6 @@ std::optional<SoundfontCut> Cut(std::FILE* f, const std::string& path, Keep keep
     if (!ReadFont(f, font, why)) return std::nullopt;
     const Records &phdr = font.lists[Phdr], &inst = font.lists[Inst];
     const Records* lists = font.lists;
-    const int64_t presetsAt = font.listAt[2];
 
     Out out[ListCount];
     Drops drops;
@@ -422,29 +432,36 @@ std::optional<SoundfontCut> Cut(std::FILE* f, const std::string& path, Keep keep
         return instruments.size() - 1;
     };
     SoundfontCut cut;
+    // Every preset and instrument is read, kept or not, so that the cut refuses whatever the
+    // whole file would be refused for: a tune that needs the whole file later finds it loads.
+    Drops unkept;
     for (size_t i = 0; i + 1 < phdr.count; ++i) {
         const MidiPreset key{U16(phdr.At(i) + 22), U16(phdr.At(i) + 20)};
-        if (!keep(key)) continue;
+        const bool kept = keep(key);
         const size_t b0 = U16(phdr.At(i) + 24), b1 = U16(phdr.At(i + 1) + 24);
         if (b0 > b1 || b1 >= lists[Pbag].count) return Fail(why, "a preset's zones lie outside the list"), std::nullopt;
         std::vector<Zone> zones;
-        if (!ReadZones(true, NameOf(phdr.At(i)), b0, b1, lists[Pbag], lists[Pmod], lists[Pgen], font, inst.count - 1, drops, zones))
+        if (!ReadZones(true, NameOf(phdr.At(i)), b0, b1, lists[Pbag], lists[Pmod], lists[Pgen], font, inst.count - 1,
+                       kept ? drops : unkept, zones))
             return Fail(why, "a preset zone points outside its lists"), std::nullopt;
+        if (!kept) continue;
         PutU16(out[Phdr].Add(phdr.At(i), phdr.size) + 24, out[Pbag].count);
         WriteZones(zones, InstrumentGen, out[Pbag], out[Pmod], out[Pgen], lists[Pbag], instrumentOf);
         // Once, though two presets of one bank and program would both be kept.
         if (!cut.Holds(key)) cut.kept.push_back(key);
     }
-    for (size_t k = 0; k < instruments.size(); ++k) {
-        const size_t i = instruments[k];
+    std::vector<std::vector<Zone>> instrumentZones(inst.count - 1);
+    for (size_t i = 0; i + 1 < inst.count; ++i) {
+        const bool kept = std::find(instruments.begin(), instruments.end(), i) != instruments.end();
         const size_t b0 = U16(inst.At(i) + 20), b1 = U16(inst.At(i + 1) + 20);
         if (b0 > b1 || b1 >= lists[Ibag].count) return Fail(why, "an instrument's zones lie outside the list"), std::nullopt;
-        std::vector<Zone> zones;
         if (!ReadZones(false, NameOf(inst.At(i)), b0, b1, lists[Ibag], lists[Imod], lists[Igen], font,
-                       font.samples.size(), drops, zones))
+                       font.samples.size(), kept ? drops : unkept, instrumentZones[i]))
             return Fail(why, "an instrument zone points outside its lists"), std::nullopt;
+    }
+    for (size_t i : instruments) {
         PutU16(out[Inst].Add(inst.At(i), inst.size) + 20, out[Ibag].count);
-        WriteZones(zones, SampleId, out[Ibag], out[Imod], out[Igen], lists[Ibag], [](size_t n) { return n; });
+        WriteZones(instrumentZones[i], SampleId, out[Ibag], out[Imod], out[Igen], lists[Ibag], [](size_t n) { return n; });
     }
     // The terminal records, pointing past the last of what was kept.
     PutU16(out[Phdr].Add(phdr.At(phdr.count - 1), phdr.size) + 24, out[Pbag].count);
@@ -468,8 +485,10 @@ std::optional<SoundfontCut> Cut(std::FILE* f, const std::string& path, Keep keep
     cut.path = path;
     cut.head.resize(size_t(font.listAt[1] + 12));
     if (!ReadAt(f, 0, cut.head.data(), cut.head.size())) return Fail(why, "cannot read it"), std::nullopt;
+    // An odd sample list is served without the pad byte the file may have after it: FluidSynth
+    // refuses a soundfont with the pad, and reads one without it.
     cut.samplesAt = font.listAt[1] + 12;
-    cut.samplesBytes = presetsAt - cut.samplesAt;
+    cut.samplesBytes = font.listSize[1] - 4;
     PutU32(cut.head.data() + 4, size_t(cut.Size() - 8));
     cut.presetsInFile = int(phdr.count - 1);
     cut.dropped = drops.count;

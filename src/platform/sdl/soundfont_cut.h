@@ -22,7 +22,7 @@ namespace sdl {
 struct SoundfontCut {
     std::string path;                  // the original file
     std::vector<uint8_t> head;         // from the file's start to the sample data, sizes set for the cut
-    int64_t samplesAt = 0;             // where the sample data (and a pad byte, if any) lies in the file
+    int64_t samplesAt = 0;             // where the sample list's data lies in the file
     int64_t samplesBytes = 0;
     std::vector<uint8_t> presetPart;   // the new "pdta" list, header included
     std::vector<MidiPreset> kept;      // the presets it holds
