@@ -507,6 +507,31 @@ TEST(SoundfontCutTest, HostileSoundfontsGetTheirLineAndNeverReachFluidSynthUnche
     }
 }
 
+// A failure to allocate on the loader thread (here from the player's line, thrown the first
+// time) leaves the tunes silent with a line that says so; the thread still answers, so a tune
+// played then still ends.
+TEST(MusicSynthTest, AFailureOnTheLoaderThreadLeavesTheTunesSilent) {
+    testing_support::TempDir dir;
+    testing_support::WriteFile(dir / "font.sf2", AsText(MakeTinyFont({false, false, "modulator destination"})));
+    sdl::MusicSynth synth;
+    std::vector<std::string> said;
+    synth.Start(44100, {{dir / "font.sf2", "test"}}, [&](const std::string& line) {
+        said.push_back(line);
+        if (said.size() == 1) throw std::bad_alloc();
+    }, true);
+    EXPECT_FALSE(synth.SoundfontLoaded());
+    ASSERT_EQ(said.size(), 2u);
+    EXPECT_NE(said[1].find("the tunes are silent from now on and only the effects play (out of memory"), std::string::npos)
+        << said[1];
+    synth.Open(OneNote());
+    synth.WaitUntilPrepared();
+    synth.Play(7);
+    std::vector<float> out(2 * 512, 0.0f);
+    for (int i = 0; i < 1000 && synth.FinishedPlays() < 7; ++i) synth.Render(out.data(), 512, 1.0f);
+    EXPECT_EQ(synth.FinishedPlays(), 7u);
+    EXPECT_EQ(Peak(out), 0.0f);
+}
+
 // A soundfont without the tunes' presets still plays, through FluidSynth's stand-ins for them,
 // and the player is told which is missing.
 TEST(SoundfontCutTest, ASoundfontLackingTheTunesPresetsSaysSo) {

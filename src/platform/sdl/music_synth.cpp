@@ -109,14 +109,16 @@ const FluidCalls* OpenFluidSynth(std::string& why) {
     return opened;
 }
 
-// FluidSynth's own messages: errors are kept for the one line the player sees when no soundfont
-// loads, the rest is dropped (the library would otherwise write to standard error itself).
+// FluidSynth's own messages: the first error since the last look is kept for the one line the
+// player sees when a soundfont does not load (it says what is wrong; the ones after it only that
+// the load failed), the rest is dropped (the library would otherwise write to standard error
+// itself).
 std::mutex gLogMutex;
 std::string gLastError;
 
 void KeepError(int, const char* message, void*) {
     std::lock_guard<std::mutex> lock(gLogMutex);
-    gLastError = message ? message : "";
+    if (gLastError.empty()) gLastError = message ? message : "";
 }
 
 std::string TakeLastError() {
