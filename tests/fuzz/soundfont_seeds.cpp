@@ -24,6 +24,8 @@ int main(int argc, char** argv) {
         {"generator-number", {false, false, "generator number"}},
         {"sample-offset", {false, false, "sample offset"}},
         {"loop", {false, false, "loop"}},
+        {"modulated-offset", {false, false, "modulated offset"}},
+        {"offset-moved-within-its-keys", {false, false, "offset moved within its keys"}},
         {"instrument-index", {false, false, "instrument"}},
         {"sample-index", {false, false, "sample index"}},
         {"no-presets", {false, false, "no presets"}},

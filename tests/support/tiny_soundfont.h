@@ -91,19 +91,28 @@ inline Bytes MakeTinyFont(const TinyFont& t = {}) {
     if (t.breakIt == "sample offset") izones[0][0].insert(izones[0][0].begin(), {12, 1});  // the end 32768 frames on
     if (t.breakIt == "loop") izones[0][0].insert(izones[0][0].begin(), {3, 500});          // the loop's end past the end
     if (t.breakIt == "sample index") izones[0][0].back().second = 7;
+    if (t.breakIt == "offset moved within its keys") izones[0][0].insert(izones[0][0].begin(), {43, 25 << 8});
     Bytes inst, ibag, igen, imod;
     gens = 0;
-    int bags = 0;
+    int bags = 0, imods = 0;
     const char* names[] = {"Plain", "Split", "Quiet", "Unused"};
     for (size_t i = 0; i < izones.size(); ++i) {
         Name20(inst, names[i]), Le16(inst, bags);
         for (const auto& zone : izones[i]) {
-            Le16(ibag, gens), Le16(ibag, 0), ++bags;
+            Le16(ibag, gens), Le16(ibag, imods), ++bags;
+            if (t.breakIt == "modulated offset" && bags == 1) {  // the key moves the start back, past the sample's
+                Le16(imod, 3), Le16(imod, 0), Le16(imod, -6000 & 0xFFFF), Le16(imod, 0), Le16(imod, 0);
+                ++imods;
+            }
+            if (t.breakIt == "offset moved within its keys" && bags == 1) {  // by 98 frames at most, keys 0..25
+                Le16(imod, 3), Le16(imod, 0), Le16(imod, 500), Le16(imod, 0), Le16(imod, 0);
+                ++imods;
+            }
             for (auto [g, v] : zone) Le16(igen, g), Le16(igen, v), ++gens;
         }
     }
     Name20(inst, "EOI"), Le16(inst, bags);
-    Le16(ibag, gens), Le16(ibag, 0);
+    Le16(ibag, gens), Le16(ibag, imods);
     Le16(igen, 0), Le16(igen, 0);
     for (int i = 0; i < 5; ++i) Le16(imod, 0);
     Bytes shdr;

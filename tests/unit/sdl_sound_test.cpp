@@ -403,7 +403,17 @@ TEST(SoundfontCutTest, OnlyPlainTuneFilesOfTheDirectoryAreRead) {
 // Every sample the synthesiser gives from the cut is the one it gives from the whole file; and
 // a tune opened later on a preset the cut left out has the whole file loaded, and still sounds
 // the same.
-// What FluidSynth would be given for `font`: the checked whole file's bytes, in `path`.
+// A modulator that moves a sample offset stays where the zone's keys keep the offset inside the
+// sample and its loop (the key moves the start by at most 98 frames here, the loop begins at 100).
+TEST(SoundfontCutTest, AModulatedOffsetIsKeptWhereTheZonesKeysKeepItInside) {
+    testing_support::TempDir dir;
+    testing_support::WriteFile(dir / "font.sf2", AsText(MakeTinyFont({false, false, "offset moved within its keys"})));
+    const std::optional<sdl::SoundfontCut> whole = sdl::WholeSoundfont(dir / "font.sf2");
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->dropped, 0) << whole->firstDropped;
+}
+
+// The bytes FluidSynth is given for `cut`, written to `path`.
 void WriteServed(const sdl::SoundfontCut& cut, const std::string& path) {
     std::FILE* f = std::fopen(cut.path.c_str(), "rb");
     ASSERT_TRUE(f);
@@ -476,6 +486,7 @@ TEST(SoundfontCutTest, HostileSoundfontsGetTheirLineAndNeverReachFluidSynthUnche
         {"generator number", "", true, "(the first: generator 99 in preset 'Bell', which the format does not define)"},
         {"sample offset", "", true, "(the first: a zone of instrument 'Plain' whose sample offsets or loop leave its sample)"},
         {"loop", "", true, "(the first: a zone of instrument 'Plain' whose sample offsets or loop leave its sample)"},
+        {"modulated offset", "", true, "(the first: a zone of instrument 'Plain' whose sample offsets or loop leave its sample)"},
         {"instrument", "", true, "(the first: instrument 9 in preset 'Bell', which the file does not have)"},
         {"sample index", "", true, "(the first: sample 7 in instrument 'Plain', which the file does not have)"},
         {"huge presets", "", false, "its preset part is larger than the format allows"},

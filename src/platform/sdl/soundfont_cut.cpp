@@ -9,9 +9,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <set>
+#include <tuple>
 #include <utility>
 
 namespace sdl {
@@ -271,23 +273,76 @@ struct Zone {
     size_t bag = 0;
     std::vector<const uint8_t*> gens, mods;
     int target = -1;  // the instrument or sample it names, -1 for none
-    bool Has(unsigned g) const {
-        return std::any_of(gens.begin(), gens.end(), [&](const uint8_t* r) { return U16(r) == g; });
-    }
     // The amount of generator `g` here, else in `global`, else 0.
     int Amount(unsigned g, const Zone* global) const {
         for (auto it = gens.rbegin(); it != gens.rend(); ++it)
             if (U16(*it) == g) return S16(*it + 2);
         return global ? global->Amount(g, nullptr) : 0;
     }
-    // How far the modulators here and in `global` can move generator `g`, at most.
-    int64_t Swing(unsigned g, const Zone* global) const {
-        int64_t swing = 0;
-        for (const uint8_t* m : mods)
-            if (U16(m + 2) == g) swing += std::abs(int(S16(m + 4)));
-        return swing + (global ? global->Swing(g, nullptr) : 0);
+    // The key or velocity range of the zone (generator KeyRange or VelRange), else the global
+    // zone's, else 0..127.
+    std::pair<int, int> Range(unsigned g, const Zone* global) const {
+        for (const uint8_t* r : gens)
+            if (U16(r) == g) return {r[2], r[3]};
+        return global ? global->Range(g, nullptr) : std::pair<int, int>{0, 127};
     }
 };
+
+// The values a modulator source can take in a zone whose keys and velocities lie in `keys` and
+// `velocities`: the controller's value mapped to 0..1 (the key and the velocity within the
+// zone's ranges, any other controller anywhere), reversed for a negative direction, through its
+// curve (each of the format's curves rises from 0 to 1; the concave one stays below the line,
+// the convex one above it, so their ends bound them), and moved to -1..1 when bipolar.
+std::pair<double, double> SourceSpan(uint16_t source, std::pair<int, int> keys, std::pair<int, int> velocities) {
+    double lo = 0, hi = 1;
+    const unsigned index = source & 0x7F;
+    if (!(source & 0x80) && index == 0) return {1, 1};  // no controller: the amount as it is
+    if (!(source & 0x80) && (index == 2 || index == 3)) {
+        const std::pair<int, int> range = index == 2 ? velocities : keys;
+        lo = range.first / 127.0, hi = range.second / 127.0;
+    }
+    if (source & 0x100) std::tie(lo, hi) = std::pair<double, double>{1 - hi, 1 - lo};
+    switch (source >> 10) {
+    case 1: lo = 0; break;  // concave
+    case 2: hi = 1; break;  // convex
+    case 3: lo = 0, hi = 1; break;  // switch
+    default: break;
+    }
+    if (source & 0x200) lo = 2 * lo - 1, hi = 2 * hi - 1;
+    return {lo, hi};
+}
+
+// How far down and up the modulators of `zone` and of `global` can move generator `g` in a zone
+// with the keys and velocities of `zone`, at most.
+std::pair<int64_t, int64_t> Moves(unsigned g, const Zone& zone, const Zone* global) {
+    const std::pair<int, int> keys = zone.Range(KeyRange, global), velocities = zone.Range(VelRange, global);
+    double down = 0, up = 0;
+    for (const Zone* z : {&zone, global}) {
+        if (!z) continue;
+        for (const uint8_t* m : z->mods) {
+            if (U16(m + 2) != g) continue;
+            const auto [a, b] = SourceSpan(U16(m), keys, velocities);
+            const auto [c, d] = SourceSpan(U16(m + 6), keys, velocities);
+            const double amount = S16(m + 4);
+            double lo = amount * std::min({a * c, a * d, b * c, b * d}), hi = amount * std::max({a * c, a * d, b * c, b * d});
+            if (lo > hi) std::swap(lo, hi);
+            if (U16(m + 8) == 2) {  // the absolute value
+                const double top = std::max(std::abs(lo), std::abs(hi));
+                lo = lo <= 0 && hi >= 0 ? 0 : std::min(std::abs(lo), std::abs(hi));
+                hi = top;
+            }
+            down += lo, up += hi;
+        }
+    }
+    return {int64_t(std::floor(down)), int64_t(std::ceil(up))};
+}
+
+// Whether a modulator of `zone` or `global` drives generator `g`.
+bool Driven(unsigned g, const Zone& zone, const Zone* global) {
+    for (const Zone* z : {&zone, global})
+        if (z && std::any_of(z->mods.begin(), z->mods.end(), [&](const uint8_t* m) { return U16(m + 2) == g; })) return true;
+    return false;
+}
 
 // Reads the zones [firstBag, endBag) of the preset or instrument `owner`, leaving out what is
 // out of range (see soundfont_cut.h). `targets` is the number of instruments (for a preset) or
@@ -304,13 +359,13 @@ bool ReadZones(bool preset, const std::string& owner, size_t firstBag, size_t en
         Zone z;
         z.bag = b;
         bool badTarget = false;
-        for (size_t g = g0; g < g1; ++g) {
+        for (size_t g = g0; g < g1 && !badTarget; ++g) {
             const uint8_t* r = gens.At(g);
             const unsigned id = U16(r);
             const int amount = S16(r + 2);
             const unsigned lo = r[2], hi = r[3];
             const std::string name = "generator " + std::to_string(id) + where;
-            if (z.target >= 0 || badTarget) {
+            if (z.target >= 0) {
                 drops.Add(name + " after the zone's " + (preset ? "instrument" : "sample"));
             } else if (!AllowedIn(preset, id)) {
                 drops.Add(name + (Defined(id) ? ", where the format does not allow it" : ", which the format does not define"));
@@ -338,6 +393,7 @@ bool ReadZones(bool preset, const std::string& owner, size_t firstBag, size_t en
                 z.gens.push_back(r);
             }
         }
+        if (badTarget) continue;  // the zone goes, with its modulators
         for (size_t m = m0; m < m1; ++m) {
             const uint8_t* r = mods.At(m);
             const uint16_t source = U16(r), dest = U16(r + 2), amountSource = U16(r + 6), transform = U16(r + 8);
@@ -350,7 +406,6 @@ bool ReadZones(bool preset, const std::string& owner, size_t firstBag, size_t en
             else if (preset && SampleOffset(dest)) drops.Add(name + ": a sample offset, where the format does not allow it");
             else z.mods.push_back(r);
         }
-        if (badTarget) continue;
         if (z.target < 0 && b != firstBag) {
             drops.Add(std::string("a zone without ") + (preset ? "an instrument" : "a sample") + where);
             continue;
@@ -370,12 +425,16 @@ bool ReadZones(bool preset, const std::string& owner, size_t firstBag, size_t en
             continue;
         }
         const Sample& s = font.samples[size_t(z.target)];
+        // sign -1: the lowest it can go, +1 the highest. Only modulators that drive an offset
+        // move it: without any, the offset is the generators' sum exactly.
         auto at = [&](int64_t base, unsigned fine, unsigned coarse, int sign) {
             const int64_t moved = z.Amount(fine, global) + 32768 * int64_t(z.Amount(coarse, global));
-            const int64_t swing = z.Swing(fine, global) + 32768 * z.Swing(coarse, global);
-            return base + moved + sign * swing;
+            const std::pair<int64_t, int64_t> byFine = Moves(fine, z, global), byCoarse = Moves(coarse, z, global);
+            const bool fineMoves = Driven(fine, z, global), coarseMoves = Driven(coarse, z, global);
+            const int64_t swing = sign < 0 ? (fineMoves ? byFine.first : 0) + (coarseMoves ? 32768 * byCoarse.first : 0)
+                                           : (fineMoves ? byFine.second : 0) + (coarseMoves ? 32768 * byCoarse.second : 0);
+            return base + moved + swing;
         };
-        // sign -1: the lowest it can go, +1 the highest.
         const int64_t startLo = at(s.start, StartOffset, StartCoarse, -1), startHi = at(s.start, StartOffset, StartCoarse, 1);
         const int64_t loopLo = at(s.loopStart, LoopStartOffset, LoopStartCoarse, -1);
         const int64_t loopHi = at(s.loopStart, LoopStartOffset, LoopStartCoarse, 1);
