@@ -2,9 +2,13 @@
 // soundfont file, cut to a few presets and served whole, as the music synthesiser does. What
 // either gives must pass the checks a second time with nothing left out (FluidSynth itself is
 // not built with the sanitizers, so this is what shows that what it is given is in range), and
-// is then loaded into Debian's FluidSynth, which must take it, and played two notes on each of
-// its first presets. Where the cut and the whole file both hold a preset, the notes sound the
-// same from both.
+// is then loaded into Debian's FluidSynth, which must take it, and two notes are played on a few
+// of its presets. Where the cut and the whole file both hold a preset, the notes sound the same
+// from both.
+//
+// FluidSynth under the address checker keeps a few kilobytes for every synthesiser made and
+// deleted (it does not without the checker), so this target's memory grows by about 6 KiB an
+// input: scripts/fuzz gives it more room than the others.
 //
 // Seeds: tests/fixtures/fuzz/fuzz_soundfont_cut/, written by soundfont_seeds.cpp.
 #include <fluidsynth.h>
@@ -66,8 +70,10 @@ void ExpectClean(const std::string& served, const sdl::SoundfontCut& cut) {
     if (again->kept.size() != cut.kept.size()) Broken("a second look finds other presets");
 }
 
-// A synthesiser of its own for every note: one that has loaded and unloaded soundfonts before
-// does not give the same samples twice (it frees an unloaded soundfont later, on a timer).
+// A synthesiser for one soundfont and one preset's notes. FluidSynth gives the same samples only
+// for the same calls from its start (after a reset, a note played again need not sound the same,
+// as the presets a reset selects differ from one soundfont to another), so every comparison is
+// between two new synthesisers.
 struct Synth {
     fluid_settings_t* settings;
     fluid_synth_t* synth;
@@ -87,28 +93,32 @@ struct Synth {
     }
     Synth(const Synth&) = delete;
     Synth& operator=(const Synth&) = delete;
-};
 
-// Two short notes on `preset` from the soundfont at `path`: what FluidSynth gave for them, empty
-// when it would not select the preset.
-std::vector<float> NotesFrom(const std::string& path, const sdl::MidiPreset& preset) {
-    Synth s;
-    std::vector<float> out;
     // What the checks pass, FluidSynth loads: the game's checks are as strict as its own.
-    const int id = fluid_synth_sfload(s.synth, path.c_str(), 0);
-    if (id == FLUID_FAILED) Broken("FluidSynth refuses what the checks passed");
-    if (fluid_synth_program_select(s.synth, 0, id, preset.bank, preset.program) != FLUID_OK) return out;
-    std::vector<float> left(256), right(256);
-    for (int key : {60, 100}) {
-        fluid_synth_noteon(s.synth, 0, key, 100);
-        fluid_synth_write_float(s.synth, 256, left.data(), 0, 1, right.data(), 0, 1);
-        out.insert(out.end(), left.begin(), left.end());
-        fluid_synth_noteoff(s.synth, 0, key);
+    int Load(const std::string& path) {
+        const int id = fluid_synth_sfload(synth, path.c_str(), 0);
+        if (id == FLUID_FAILED) Broken("FluidSynth refuses what the checks passed");
+        return id;
     }
-    fluid_synth_write_float(s.synth, 256, left.data(), 0, 1, right.data(), 0, 1);
-    out.insert(out.end(), left.begin(), left.end());
-    return out;
-}
+    // Two short notes on `preset` of the soundfont `id`: what FluidSynth gave for them, empty
+    // when it would not select the preset. Everything sounding is let go of afterwards.
+    std::vector<float> Notes(int id, const sdl::MidiPreset& preset) {
+        std::vector<float> out;
+        if (fluid_synth_program_select(synth, 0, id, preset.bank, preset.program) == FLUID_OK) {
+            std::vector<float> left(256), right(256);
+            for (int key : {60, 100}) {
+                fluid_synth_noteon(synth, 0, key, 100);
+                fluid_synth_write_float(synth, 256, left.data(), 0, 1, right.data(), 0, 1);
+                out.insert(out.end(), left.begin(), left.end());
+                fluid_synth_noteoff(synth, 0, key);
+            }
+            fluid_synth_write_float(synth, 256, left.data(), 0, 1, right.data(), 0, 1);
+            out.insert(out.end(), left.begin(), left.end());
+        }
+        fluid_synth_system_reset(synth);
+        return out;
+    }
+};
 
 }  // namespace
 
@@ -128,11 +138,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WriteServed(*whole, wholePath);
     ExpectClean(cutPath, *cut);
     ExpectClean(wholePath, *whole);
-    // Every preset of the whole file sounds (a few, for speed), and those of the cut as from it.
-    for (size_t i = 0; i < whole->kept.size() && i < 8; ++i) {
-        const sdl::MidiPreset& p = whole->kept[i];
-        const std::vector<float> fromWhole = NotesFrom(wholePath, p);
-        if (cut->Holds(p) && NotesFrom(cutPath, p) != fromWhole) Broken("a note sounds otherwise from the cut");
+    // The first presets both hold sound the same from both; one the cut left out sounds too.
+    int shared = 0, wholeOnly = 0;
+    for (const sdl::MidiPreset& p : whole->kept) {
+        if (cut->Holds(p) && shared++ < 3) {
+            Synth fromWhole, fromCut;
+            if (fromWhole.Notes(fromWhole.Load(wholePath), p) != fromCut.Notes(fromCut.Load(cutPath), p))
+                Broken("a note sounds otherwise from the cut");
+        } else if (!cut->Holds(p) && wholeOnly++ < 1) {
+            Synth fromWhole;
+            fromWhole.Notes(fromWhole.Load(wholePath), p);
+        }
     }
+    if (shared == 0) Synth().Load(cutPath);
+    if (whole->kept.empty()) Synth().Load(wholePath);
     return 0;
 }
