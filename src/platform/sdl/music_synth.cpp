@@ -277,12 +277,16 @@ void MusicSynth::LoaderMain(std::vector<SoundfontChoice> candidates) {
     try {
         if (onNoSoundfont_)
             onNoSoundfont_(std::string("the tunes are silent from now on and only the effects play (") + failure +
-                        " while loading the soundfont)");
+                           " while loading the soundfont)");
     } catch (...) {
-        std::fputs("kelpo: the tunes are silent from now on (out of memory while loading the soundfont)\n", stderr);
+        std::fputs("kelpo: the tunes are silent from now on (the soundfont's loader failed)\n", stderr);
     }
     {
+        // Every tune handed over so far counts as prepared, the one it failed on too.
+        std::lock_guard<std::mutex> jobsLock(jobsMutex_);
         std::lock_guard<std::mutex> lock(preparedMutex_);
+        jobs_.clear();
+        prepared_.store(requested_.load());
         loaderDone_.store(true);
     }
     preparedChanged_.notify_all();
