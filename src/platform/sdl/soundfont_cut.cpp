@@ -483,13 +483,19 @@ std::optional<SoundfontCut> Cut(std::FILE* f, const std::string& path, Keep keep
 
     Out out[ListCount];
     Drops drops;
-    std::vector<size_t> instruments;  // the original numbers of the kept instruments, in their new order
+    // The original numbers of the kept instruments, in their new order, and the new number of
+    // each original one (-1 for one not kept): looked up, not searched, as a file may hold
+    // 65535 of them.
+    std::vector<size_t> instruments;
+    std::vector<int> renumbered(inst.count, -1);
     auto instrumentOf = [&](size_t original) -> size_t {
-        auto found = std::find(instruments.begin(), instruments.end(), original);
-        if (found != instruments.end()) return size_t(found - instruments.begin());
-        instruments.push_back(original);
-        return instruments.size() - 1;
+        if (renumbered[original] < 0) {
+            renumbered[original] = int(instruments.size());
+            instruments.push_back(original);
+        }
+        return size_t(renumbered[original]);
     };
+    std::set<std::pair<int, int>> held;
     SoundfontCut cut;
     // Every preset and instrument is read, kept or not, so that the cut refuses whatever the
     // whole file would be refused for: a tune that needs the whole file later finds it loads.
@@ -507,11 +513,11 @@ std::optional<SoundfontCut> Cut(std::FILE* f, const std::string& path, Keep keep
         PutU16(out[Phdr].Add(phdr.At(i), phdr.size) + 24, out[Pbag].count);
         WriteZones(zones, InstrumentGen, out[Pbag], out[Pmod], out[Pgen], lists[Pbag], instrumentOf);
         // Once, though two presets of one bank and program would both be kept.
-        if (!cut.Holds(key)) cut.kept.push_back(key);
+        if (held.insert({key.bank, key.program}).second) cut.kept.push_back(key);
     }
     std::vector<std::vector<Zone>> instrumentZones(inst.count - 1);
     for (size_t i = 0; i + 1 < inst.count; ++i) {
-        const bool kept = std::find(instruments.begin(), instruments.end(), i) != instruments.end();
+        const bool kept = renumbered[i] >= 0;
         const size_t b0 = U16(inst.At(i) + 20), b1 = U16(inst.At(i + 1) + 20);
         if (b0 > b1 || b1 >= lists[Ibag].count) return Fail(why, "an instrument's zones lie outside the list"), std::nullopt;
         if (!ReadZones(false, NameOf(inst.At(i)), b0, b1, lists[Ibag], lists[Imod], lists[Igen], font,
