@@ -1,10 +1,10 @@
 // libFuzzer target for the soundfont checks and cut (soundfont_cut.h): the input is written as a
-// soundfont file, cut to a few presets and served whole, as the music synthesiser does. What
-// either gives must pass the checks a second time with nothing left out (FluidSynth itself is
-// not built with the sanitizers, so this is what shows that what it is given is in range), and
-// is then loaded into Debian's FluidSynth, which must take it, and two notes are played on a few
-// of its presets. Where the cut and the whole file both hold a preset, the notes sound the same
-// from both.
+// soundfont file, cut to a few presets and served whole, as the music synthesiser does (which
+// loads the cut only when it holds them all). What it would load must pass the checks a second
+// time with nothing left out (FluidSynth itself is not built with the sanitizers, so this is
+// what shows that what it is given is in range), and is then loaded into Debian's FluidSynth,
+// which must take it, and two notes are played on a few of its presets. Where the cut and the
+// whole file both hold a preset, the notes sound the same from both.
 //
 // FluidSynth under the address checker keeps a few kilobytes for every synthesiser made and
 // deleted (it does not without the checker), so this target's memory grows by about 6 KiB an
@@ -134,14 +134,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::optional<sdl::SoundfontCut> whole = sdl::WholeSoundfont(input);
     if (cut.has_value() != whole.has_value()) Broken("the cut and the whole file are not refused alike");
     if (!whole) return 0;
-    WriteServed(*cut, cutPath);
+    // The cut is served only when it holds every preset asked for (else the whole file is, as
+    // the synthesiser does).
+    const bool cutServed = cut->missing.empty();
     WriteServed(*whole, wholePath);
-    ExpectClean(cutPath, *cut);
     ExpectClean(wholePath, *whole);
+    if (cutServed) {
+        WriteServed(*cut, cutPath);
+        ExpectClean(cutPath, *cut);
+    }
     // The first presets both hold sound the same from both; one the cut left out sounds too.
     int shared = 0, wholeOnly = 0;
     for (const sdl::MidiPreset& p : whole->kept) {
-        if (cut->Holds(p) && shared++ < 3) {
+        if (cutServed && cut->Holds(p) && shared++ < 3) {
             Synth fromWhole, fromCut;
             if (fromWhole.Notes(fromWhole.Load(wholePath), p) != fromCut.Notes(fromCut.Load(cutPath), p))
                 Broken("a note sounds otherwise from the cut");
@@ -150,7 +155,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             fromWhole.Notes(fromWhole.Load(wholePath), p);
         }
     }
-    if (shared == 0) Synth().Load(cutPath);
-    if (whole->kept.empty()) Synth().Load(wholePath);
+    if (wholeOnly == 0 && shared == 0) Synth().Load(wholePath);
     return 0;
 }

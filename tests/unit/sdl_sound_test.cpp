@@ -424,7 +424,7 @@ void WriteServed(const sdl::SoundfontCut& cut, const std::string& path) {
 }
 
 // The soundfont fuzzer's seeds and findings: the cut and the whole file are refused alike, and
-// what the checks pass has nothing left to drop and loads into FluidSynth as it is.
+// what the checks give FluidSynth has nothing left to drop and loads into it as it is.
 TEST(SoundfontCutTest, EveryKeptFuzzInputIsCheckedToWhatFluidSynthLoads) {
     testing_support::TempDir dir;
     const std::string inputs = std::string(KELPO_FIXTURES_DIR) + "/fuzz/fuzz_soundfont_cut";
@@ -436,8 +436,11 @@ TEST(SoundfontCutTest, EveryKeptFuzzInputIsCheckedToWhatFluidSynthLoads) {
         const std::optional<sdl::SoundfontCut> whole = sdl::WholeSoundfont(input);
         ASSERT_EQ(cut.has_value(), whole.has_value()) << input;
         if (!whole) continue;
-        for (const sdl::SoundfontCut* served : {&*cut, &*whole}) {
-            WriteServed(*served, dir / "served.sf2");
+        // The cut is loaded only when it holds every preset asked for.
+        std::vector<const sdl::SoundfontCut*> served = {&*whole};
+        if (cut->missing.empty()) served.push_back(&*cut);
+        for (const sdl::SoundfontCut* image : served) {
+            WriteServed(*image, dir / "served.sf2");
             const std::optional<sdl::SoundfontCut> again = sdl::WholeSoundfont(dir / "served.sf2");
             ASSERT_TRUE(again) << input;
             EXPECT_EQ(again->dropped, 0) << input << ": " << again->firstDropped;
