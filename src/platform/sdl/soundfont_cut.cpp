@@ -1,11 +1,11 @@
-// A soundfont cut down to the presets the tunes use (see soundfont_cut.h).
+// A soundfont checked and cut down to the presets the tunes use (see soundfont_cut.h).
 #include "platform/sdl/soundfont_cut.h"
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <unistd.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>

@@ -7,6 +7,10 @@
 // same samples at the same place, the same sample headers, and the kept presets with exactly the
 // zones, generators and modulators they had, so every note sounds as from the whole file. Only
 // its preset part is new; the rest is read from the original file where it lies.
+//
+// The same reading serves the whole file, with every preset kept, so that FluidSynth is given
+// nothing the checks below have not passed: a hostile soundfont reaches out-of-bounds reads and
+// writes inside the library, which these checks keep it from.
 #pragma once
 
 #include <cstdint>
