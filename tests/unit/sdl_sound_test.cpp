@@ -505,7 +505,9 @@ TEST(SoundfontCutTest, HostileSoundfontsGetTheirLineAndNeverReachFluidSynthUnche
         if (path.empty()) {
             path = dir / "font.sf2";
             testing_support::WriteFile(path, AsText(MakeTinyFont({false, false, c.breakIt})));
-            if (c.breakIt == "huge presets") ASSERT_EQ(::truncate(path.c_str(), off_t(testing_support::TinyFontClaimedSize())), 0);
+            if (c.breakIt == "huge presets") {
+                ASSERT_EQ(::truncate(path.c_str(), off_t(testing_support::TinyFontClaimedSize())), 0);
+            }
         }
         for (const std::string& tunes : {dir.path(), std::string()}) {
             sdl::MusicSynth synth;
@@ -516,7 +518,9 @@ TEST(SoundfontCutTest, HostileSoundfontsGetTheirLineAndNeverReachFluidSynthUnche
             EXPECT_NE(said[0].find(c.said), std::string::npos) << said[0];
             EXPECT_EQ(said[0].find('\n'), std::string::npos) << said[0];
             const std::vector<float> heard = Rendered(synth, Parsed(TuneOn(9, true)), 1, 40);
-            if (!c.loads) EXPECT_EQ(Peak(heard), 0.0f);
+            if (!c.loads) {
+                EXPECT_EQ(Peak(heard), 0.0f);
+            }
         }
     }
 }
