@@ -34,7 +34,7 @@ const std::vector<sdl::MidiPreset> kSounding = {{0, 9}, {0, 5}, {128, 0}};
     std::abort();
 }
 
-std::string Scratch(const char* name) {
+std::string Scratch(const std::string& name) {
     static const std::string dir = [] {
         const char* base = std::getenv("TMPDIR");
         std::string d = std::string(base && *base ? base : "/tmp") + "/kelpo-fuzz-soundfont-" + std::to_string(getpid());
@@ -128,7 +128,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)quiet;
-    const std::string input = Scratch("font.sf2"), cutPath = Scratch("cut.sf2"), wholePath = Scratch("whole.sf2");
+    // New names for every input: FluidSynth keeps the samples it read by the file's name and
+    // time, and a file written again within the same time would be given the samples before.
+    static uint64_t inputs = 0;
+    const std::string n = std::to_string(++inputs);
+    const std::string input = Scratch("font.sf2"), cutPath = Scratch("cut-" + n + ".sf2"), wholePath = Scratch("whole-" + n + ".sf2");
+    struct Remover {
+        std::string a, b;
+        ~Remover() { std::remove(a.c_str()), std::remove(b.c_str()); }
+    } remover{cutPath, wholePath};
     if (!WriteBytes(input, data, size)) Broken("cannot write " + input);
     const std::optional<sdl::SoundfontCut> cut = sdl::CutSoundfont(input, kSounding);
     const std::optional<sdl::SoundfontCut> whole = sdl::WholeSoundfont(input);
