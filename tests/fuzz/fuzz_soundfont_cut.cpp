@@ -6,9 +6,9 @@
 // which must take it, and two notes are played on a few of its presets. Where the cut and the
 // whole file both hold a preset, the notes sound the same from both.
 //
-// FluidSynth under the address checker keeps a few kilobytes for every synthesiser made and
-// deleted (it does not without the checker), so this target's memory grows by about 6 KiB an
-// input: scripts/fuzz gives it more room than the others.
+// Under the address checker this target's memory grows with every input FluidSynth plays (by
+// about 2.5 KiB an input over ten minutes; not in a loop of the same calls without the checker),
+// so scripts/fuzz gives it more room than the others.
 //
 // Seeds: tests/fixtures/fuzz/fuzz_soundfont_cut/, written by soundfont_seeds.cpp.
 #include <fluidsynth.h>
