@@ -189,17 +189,24 @@ std::shared_future<void> SdlMedia::Convert(std::function<void()> job) {
     }
     conversionsReady_.notify_one();
     if (!converter_.joinable()) {
+        // A job's own failure (for want of memory) is kept in its future and leaves that effect
+        // silent; whatever else is thrown here is caught at the thread's top, so that it never
+        // ends the game, and the jobs after it still run.
         converter_ = std::thread([this] {
             for (;;) {
-                std::packaged_task<void()> next;
-                {
-                    std::unique_lock<std::mutex> lock(conversionsMutex_);
-                    conversionsReady_.wait(lock, [&] { return converterQuits_ || !conversions_.empty(); });
-                    if (converterQuits_) return;  // what is left is never played
-                    next = std::move(conversions_.front());
-                    conversions_.pop_front();
+                try {
+                    std::packaged_task<void()> next;
+                    {
+                        std::unique_lock<std::mutex> lock(conversionsMutex_);
+                        conversionsReady_.wait(lock, [&] { return converterQuits_ || !conversions_.empty(); });
+                        if (converterQuits_) return;  // what is left is never played
+                        next = std::move(conversions_.front());
+                        conversions_.pop_front();
+                    }
+                    next();
+                } catch (...) {
+                    std::fputs("kelpo: an effect could not be converted; it is silent\n", stderr);
                 }
-                next();
             }
         });
     }
