@@ -22,12 +22,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/soundfont_cut.h"
+#include "platform/audio/soundfont_cut.h"
 
 namespace {
 
 // The presets a tune of the game might sound on: a melodic one with its stand-ins, and a kit.
-const std::vector<sdl::MidiPreset> kSounding = {{0, 9}, {0, 5}, {128, 0}};
+const std::vector<audio::MidiPreset> kSounding = {{0, 9}, {0, 5}, {128, 0}};
 
 [[noreturn]] void Broken(const std::string& what) {
     std::fprintf(stderr, "fuzz_soundfont_cut: %s\n", what.c_str());
@@ -52,7 +52,7 @@ bool WriteBytes(const std::string& path, const uint8_t* data, size_t size) {
 }
 
 // The bytes FluidSynth is served for `cut`, written to `path`.
-void WriteServed(const sdl::SoundfontCut& cut, const std::string& path) {
+void WriteServed(const audio::SoundfontCut& cut, const std::string& path) {
     std::FILE* original = std::fopen(cut.path.c_str(), "rb");
     if (!original) Broken("cannot open " + cut.path);
     std::vector<uint8_t> image(size_t(cut.Size()));
@@ -62,9 +62,9 @@ void WriteServed(const sdl::SoundfontCut& cut, const std::string& path) {
 }
 
 // A second look at what was served finds it a soundfont with nothing to leave out.
-void ExpectClean(const std::string& served, const sdl::SoundfontCut& cut) {
+void ExpectClean(const std::string& served, const audio::SoundfontCut& cut) {
     std::string why;
-    const std::optional<sdl::SoundfontCut> again = sdl::WholeSoundfont(served, &why);
+    const std::optional<audio::SoundfontCut> again = audio::WholeSoundfont(served, &why);
     if (!again) Broken("what the checks gave is refused by them: " + why);
     if (again->dropped != 0) Broken("what the checks gave still has " + again->firstDropped);
     if (again->kept.size() != cut.kept.size()) Broken("a second look finds other presets");
@@ -102,7 +102,7 @@ struct Synth {
     }
     // Two short notes on `preset` of the soundfont `id`: what FluidSynth gave for them, empty
     // when it would not select the preset. Everything sounding is let go of afterwards.
-    std::vector<float> Notes(int id, const sdl::MidiPreset& preset) {
+    std::vector<float> Notes(int id, const audio::MidiPreset& preset) {
         std::vector<float> out;
         if (fluid_synth_program_select(synth, 0, id, preset.bank, preset.program) == FLUID_OK) {
             std::vector<float> left(256), right(256);
@@ -138,8 +138,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ~Remover() { std::remove(a.c_str()), std::remove(b.c_str()); }
     } remover{cutPath, wholePath};
     if (!WriteBytes(input, data, size)) Broken("cannot write " + input);
-    const std::optional<sdl::SoundfontCut> cut = sdl::CutSoundfont(input, kSounding);
-    const std::optional<sdl::SoundfontCut> whole = sdl::WholeSoundfont(input);
+    const std::optional<audio::SoundfontCut> cut = audio::CutSoundfont(input, kSounding);
+    const std::optional<audio::SoundfontCut> whole = audio::WholeSoundfont(input);
     if (cut.has_value() != whole.has_value()) Broken("the cut and the whole file are not refused alike");
     if (!whole) return 0;
     // The cut is served only when it holds every preset asked for (else the whole file is, as
@@ -153,7 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // The first presets both hold sound the same from both; one the cut left out sounds too.
     int shared = 0, wholeOnly = 0;
-    for (const sdl::MidiPreset& p : whole->kept) {
+    for (const audio::MidiPreset& p : whole->kept) {
         if (cutServed && cut->Holds(p) && shared++ < 3) {
             Synth fromWhole, fromCut;
             if (fromWhole.Notes(fromWhole.Load(wholePath), p) != fromCut.Notes(fromCut.Load(cutPath), p))

@@ -21,11 +21,11 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sdl/audio_mix.h"
-#include "platform/sdl/midi_file.h"
-#include "platform/sdl/music_synth.h"
+#include "platform/audio/audio_mix.h"
+#include "platform/audio/midi_file.h"
+#include "platform/audio/music_synth.h"
 #include "platform/sdl/sdl_media.h"
-#include "platform/sdl/soundfont_cut.h"
+#include "platform/audio/soundfont_cut.h"
 #include "test_support.h"
 #include "tiny_soundfont.h"
 
@@ -72,7 +72,7 @@ Bytes TwoTrackTune() {
 
 TEST(MidiFileTest, MergesTracksAndFollowsTheTempo) {
     std::string error;
-    const std::optional<sdl::MidiTune> tune = sdl::ParseMidiFile(TwoTrackTune(), &error);
+    const std::optional<audio::MidiTune> tune = audio::ParseMidiFile(TwoTrackTune(), &error);
     ASSERT_TRUE(tune) << error;
     // The drum channel plays before any program change: program 0 is put at the start for it.
     ASSERT_EQ(tune->events.size(), 7u);
@@ -85,7 +85,7 @@ TEST(MidiFileTest, MergesTracksAndFollowsTheTempo) {
     EXPECT_EQ(tune->events[5].micros, 1500000);  // and one beat at the second
     EXPECT_EQ(tune->events[6].status, 0x99);
     EXPECT_EQ(tune->lengthMicros, 1500000);
-    const std::vector<sdl::MidiPreset> expected{{0, 24}, {128, 0}};
+    const std::vector<audio::MidiPreset> expected{{0, 24}, {128, 0}};
     EXPECT_EQ(tune->presets, expected);
 }
 
@@ -117,11 +117,11 @@ TEST(MidiFileTest, BrokenFilesAreNotRead) {
         {"an event cut short", cutEvent},
         {"a meta event past its track", cutMeta},
     };
-    for (const Case& c : cases) EXPECT_FALSE(sdl::ParseMidiFile(c.bytes)) << c.what;
+    for (const Case& c : cases) EXPECT_FALSE(audio::ParseMidiFile(c.bytes)) << c.what;
 }
 
 TEST(LimiterTest, NothingPassesTheCeilingAndQuietSoundIsUntouched) {
-    sdl::Limiter limiter(44100, 0.891f);
+    audio::Limiter limiter(44100, 0.891f);
     std::vector<float> loud(2 * 44100);
     for (size_t i = 0; i < loud.size(); ++i) loud[i] = float(4.0 * std::sin(double(i) * 0.05) * ((i / 2000) % 2 ? 1 : 0.1));
     limiter.Process(loud.data(), 44100);
@@ -129,17 +129,17 @@ TEST(LimiterTest, NothingPassesTheCeilingAndQuietSoundIsUntouched) {
     for (float s : loud) peak = std::max(peak, std::fabs(s));
     EXPECT_LE(peak, 0.891f);
 
-    sdl::Limiter fresh(44100, 0.891f);
+    audio::Limiter fresh(44100, 0.891f);
     std::vector<float> quiet(2 * 1000), original;
     for (size_t i = 0; i < quiet.size(); ++i) quiet[i] = float(0.5 * std::sin(double(i) * 0.01));
     original = quiet;
     fresh.Process(quiet.data(), 1000);
-    const size_t delay = 2 * (sdl::Limiter::kLookAhead - 1);
+    const size_t delay = 2 * (audio::Limiter::kLookAhead - 1);
     for (size_t i = delay; i < quiet.size(); ++i) ASSERT_FLOAT_EQ(quiet[i], original[i - delay]) << i;
 }
 
-std::shared_ptr<const sdl::Wave> Tone(size_t frames, float level) {
-    auto w = std::make_shared<sdl::Wave>();
+std::shared_ptr<const audio::Wave> Tone(size_t frames, float level) {
+    auto w = std::make_shared<audio::Wave>();
     w->samples.assign(frames, level);
     return w;
 }
@@ -151,7 +151,7 @@ float Peak(const std::vector<float>& v) {
 }
 
 TEST(MixerTest, EffectsStartAtTheNextBufferStopAndAreCountedFinished) {
-    sdl::Mixer mixer(44100, nullptr);
+    audio::Mixer mixer(44100, nullptr);
     std::vector<float> out(2 * 256);
     mixer.StartEffect(3, Tone(300, 0.25f), 7);
     mixer.RenderFloat(out.data(), 256);
@@ -172,7 +172,7 @@ TEST(MixerTest, EffectsStartAtTheNextBufferStopAndAreCountedFinished) {
 }
 
 TEST(MixerTest, TheEffectsVolumeIsAppliedAndManyEffectsNeverClip) {
-    sdl::Mixer mixer(44100, nullptr);
+    audio::Mixer mixer(44100, nullptr);
     std::vector<float> out(2 * 512);
     mixer.SetVolumes(100, 50);
     mixer.StartEffect(0, Tone(100000, 0.4f), 1);
@@ -194,30 +194,30 @@ TEST(MixerTest, TheEffectsVolumeIsAppliedAndManyEffectsNeverClip) {
 
 TEST(SoundfontCandidatesTest, ThePlayersChoiceComesFirstAndIsNotReplaced) {
     using C = std::vector<std::string>;
-    auto paths = [](const std::vector<sdl::SoundfontChoice>& cs) {
+    auto paths = [](const std::vector<audio::SoundfontChoice>& cs) {
         C out;
         for (const auto& c : cs) out.push_back(c.path);
         return out;
     };
-    EXPECT_EQ(paths(sdl::SoundfontCandidates("/a.sf2", "/b.sf2", "/c.sf2")), C{"/a.sf2"});
-    EXPECT_EQ(paths(sdl::SoundfontCandidates("", "/b.sf2", "/c.sf2")), C{"/b.sf2"});
-    EXPECT_EQ(paths(sdl::SoundfontCandidates("", "", "/c.sf2::/d.sf3:")), (C{"/c.sf2", "/d.sf3"}));
-    EXPECT_EQ(paths(sdl::SoundfontCandidates("", nullptr, nullptr)),
+    EXPECT_EQ(paths(audio::SoundfontCandidates("/a.sf2", "/b.sf2", "/c.sf2")), C{"/a.sf2"});
+    EXPECT_EQ(paths(audio::SoundfontCandidates("", "/b.sf2", "/c.sf2")), C{"/b.sf2"});
+    EXPECT_EQ(paths(audio::SoundfontCandidates("", "", "/c.sf2::/d.sf3:")), (C{"/c.sf2", "/d.sf3"}));
+    EXPECT_EQ(paths(audio::SoundfontCandidates("", nullptr, nullptr)),
               (C{"/usr/share/sounds/sf3/default-GM.sf3", "/usr/share/sounds/sf2/default-GM.sf2"}));
 }
 
 // A tune of one long note on a piano, a second long.
-std::shared_ptr<const sdl::MidiTune> OneNote() {
+std::shared_ptr<const audio::MidiTune> OneNote() {
     Bytes b = Header(0, 1, 480);
     Track(b, {0x00, 0xC0, 0x00, 0x00, 0x90, 60, 110, 0x87, 0x40, 0x80, 60, 0, 0x00, 0xFF, 0x2F, 0x00});
-    std::optional<sdl::MidiTune> t = sdl::ParseMidiFile(b);
-    return std::make_shared<const sdl::MidiTune>(std::move(*t));
+    std::optional<audio::MidiTune> t = audio::ParseMidiFile(b);
+    return std::make_shared<const audio::MidiTune>(std::move(*t));
 }
 
 TEST(MusicSynthTest, WithoutASoundfontItSaysSoOnceAndTunesStillEnd) {
     testing_support::TempDir dir;
     testing_support::WriteFile(dir / "broken.sf2", "RIFF, but nothing of a soundfont");
-    sdl::MusicSynth synth;
+    audio::MusicSynth synth;
     std::vector<std::string> said;
     synth.Start(44100, {{dir / "missing.sf2", "--soundfont"}, {dir / "broken.sf2", "SDL_SOUNDFONTS"}},
                 [&](const std::string& line) { said.push_back(line); }, true);
@@ -253,7 +253,7 @@ std::string InstalledSoundfont() {
 TEST(MusicSynthTest, ATunePlaysAndIsSilentSoonAfterItIsStopped) {
     const std::string font = InstalledSoundfont();
     if (font.empty()) GTEST_SKIP() << "no General MIDI soundfont installed";
-    sdl::MusicSynth synth;
+    audio::MusicSynth synth;
     synth.Start(44100, {{font, "test"}}, nullptr, true);
     ASSERT_TRUE(synth.SoundfontLoaded());
     std::vector<float> out(2 * 512);
@@ -295,12 +295,12 @@ Bytes TuneOn(int program, bool drums) {
     return b;
 }
 
-std::shared_ptr<const sdl::MidiTune> Parsed(const Bytes& b) {
-    return std::make_shared<const sdl::MidiTune>(std::move(*sdl::ParseMidiFile(b)));
+std::shared_ptr<const audio::MidiTune> Parsed(const Bytes& b) {
+    return std::make_shared<const audio::MidiTune>(std::move(*audio::ParseMidiFile(b)));
 }
 
 // Plays `tune` from its start and returns `buffers` buffers of what the synthesiser gives.
-std::vector<float> Rendered(sdl::MusicSynth& synth, std::shared_ptr<const sdl::MidiTune> tune, uint64_t serial,
+std::vector<float> Rendered(audio::MusicSynth& synth, std::shared_ptr<const audio::MidiTune> tune, uint64_t serial,
                             int buffers = 120) {
     synth.Open(std::move(tune));
     synth.WaitUntilPrepared();
@@ -323,10 +323,10 @@ TEST(SoundfontCutTest, KeepsWhatTheTunesSoundOnAndWhatWouldStandInForIt) {
         const Bytes font = MakeTinyFont(layout);
         testing_support::WriteFile(dir / "tiny.sf2", AsText(font));
         std::string why;
-        const std::optional<sdl::SoundfontCut> cut = sdl::CutSoundfont(dir / "tiny.sf2", {{0, 9}, {128, 0}}, &why);
+        const std::optional<audio::SoundfontCut> cut = audio::CutSoundfont(dir / "tiny.sf2", {{0, 9}, {128, 0}}, &why);
         ASSERT_TRUE(cut) << why;
         // The bell and the kit sound; the piano stands in for any melodic preset missing.
-        EXPECT_EQ(cut->kept, (std::vector<sdl::MidiPreset>{{0, 0}, {0, 9}, {128, 0}}));
+        EXPECT_EQ(cut->kept, (std::vector<audio::MidiPreset>{{0, 0}, {0, 9}, {128, 0}}));
         EXPECT_EQ(cut->presetsInFile, 4);
         EXPECT_EQ(cut->dropped, 0) << cut->firstDropped;
         std::FILE* f = std::fopen((dir / "tiny.sf2").c_str(), "rb");
@@ -370,23 +370,23 @@ TEST(SoundfontCutTest, AFileLaidOutAgainstTheFormatIsRefused) {
         testing_support::WriteFile(dir / "font.sf2", AsText(MakeTinyFont({false, false, c.breakIt})));
         for (bool whole : {false, true}) {
             std::string why;
-            EXPECT_FALSE(whole ? sdl::WholeSoundfont(dir / "font.sf2", &why)
-                               : sdl::CutSoundfont(dir / "font.sf2", {{0, 0}}, &why)) << c.breakIt;
+            EXPECT_FALSE(whole ? audio::WholeSoundfont(dir / "font.sf2", &why)
+                               : audio::CutSoundfont(dir / "font.sf2", {{0, 0}}, &why)) << c.breakIt;
             EXPECT_EQ(why, c.why) << c.breakIt;
         }
     }
     std::string why;
-    EXPECT_FALSE(sdl::CutSoundfont(dir / "missing.sf2", {{0, 9}}, &why));
+    EXPECT_FALSE(audio::CutSoundfont(dir / "missing.sf2", {{0, 9}}, &why));
     EXPECT_EQ(why, "no such file");
 }
 
 TEST(SoundfontCutTest, ThePresetsTheFileLacksAreListed) {
     testing_support::TempDir dir;
     testing_support::WriteFile(dir / "font.sf2", AsText(MakeTinyFont()));
-    const std::optional<sdl::SoundfontCut> cut = sdl::CutSoundfont(dir / "font.sf2", {{0, 9}, {0, 77}, {3, 9}});
+    const std::optional<audio::SoundfontCut> cut = audio::CutSoundfont(dir / "font.sf2", {{0, 9}, {0, 77}, {3, 9}});
     ASSERT_TRUE(cut);
-    EXPECT_EQ(cut->missing, (std::vector<sdl::MidiPreset>{{0, 77}, {3, 9}}));
-    EXPECT_EQ(cut->kept, (std::vector<sdl::MidiPreset>{{0, 0}, {0, 9}}));
+    EXPECT_EQ(cut->missing, (std::vector<audio::MidiPreset>{{0, 77}, {3, 9}}));
+    EXPECT_EQ(cut->kept, (std::vector<audio::MidiPreset>{{0, 0}, {0, 9}}));
     EXPECT_EQ(cut->dropped, 0);
 }
 
@@ -397,8 +397,8 @@ TEST(SoundfontCutTest, OnlyPlainTuneFilesOfTheDirectoryAreRead) {
     testing_support::WriteFile(dir / "notes.mid", "not a tune");
     testing_support::WriteFile(dir / "Other.wav", AsText(TuneOn(40, false)));
     ASSERT_EQ(::mkfifo((dir / "pipe.mid").c_str(), 0600), 0);  // would wait forever if opened
-    EXPECT_EQ(sdl::PresetsOfTunesIn(dir.path()), (std::vector<sdl::MidiPreset>{{0, 9}, {128, 0}, {0, 5}}));
-    EXPECT_TRUE(sdl::PresetsOfTunesIn(dir / "missing").empty());
+    EXPECT_EQ(audio::PresetsOfTunesIn(dir.path()), (std::vector<audio::MidiPreset>{{0, 9}, {128, 0}, {0, 5}}));
+    EXPECT_TRUE(audio::PresetsOfTunesIn(dir / "missing").empty());
 }
 
 // Every sample the synthesiser gives from the cut is the one it gives from the whole file; and
@@ -409,13 +409,13 @@ TEST(SoundfontCutTest, OnlyPlainTuneFilesOfTheDirectoryAreRead) {
 TEST(SoundfontCutTest, AModulatedOffsetIsKeptWhereTheZonesKeysKeepItInside) {
     testing_support::TempDir dir;
     testing_support::WriteFile(dir / "font.sf2", AsText(MakeTinyFont({false, false, "offset moved within its keys"})));
-    const std::optional<sdl::SoundfontCut> whole = sdl::WholeSoundfont(dir / "font.sf2");
+    const std::optional<audio::SoundfontCut> whole = audio::WholeSoundfont(dir / "font.sf2");
     ASSERT_TRUE(whole);
     EXPECT_EQ(whole->dropped, 0) << whole->firstDropped;
 }
 
 // The bytes FluidSynth is given for `cut`, written to `path`.
-void WriteServed(const sdl::SoundfontCut& cut, const std::string& path) {
+void WriteServed(const audio::SoundfontCut& cut, const std::string& path) {
     std::FILE* f = std::fopen(cut.path.c_str(), "rb");
     ASSERT_TRUE(f);
     Bytes image(size_t(cut.Size()));
@@ -433,19 +433,19 @@ TEST(SoundfontCutTest, EveryKeptFuzzInputIsCheckedToWhatFluidSynthLoads) {
     for (const auto& e : std::filesystem::directory_iterator(inputs)) names.push_back(e.path().string());
     ASSERT_GE(names.size(), 10u);
     for (const std::string& input : names) {
-        const std::optional<sdl::SoundfontCut> cut = sdl::CutSoundfont(input, {{0, 9}, {128, 0}});
-        const std::optional<sdl::SoundfontCut> whole = sdl::WholeSoundfont(input);
+        const std::optional<audio::SoundfontCut> cut = audio::CutSoundfont(input, {{0, 9}, {128, 0}});
+        const std::optional<audio::SoundfontCut> whole = audio::WholeSoundfont(input);
         ASSERT_EQ(cut.has_value(), whole.has_value()) << input;
         if (!whole) continue;
         // The cut is loaded only when it holds every preset asked for.
-        std::vector<const sdl::SoundfontCut*> served = {&*whole};
+        std::vector<const audio::SoundfontCut*> served = {&*whole};
         if (cut->missing.empty()) served.push_back(&*cut);
-        for (const sdl::SoundfontCut* image : served) {
+        for (const audio::SoundfontCut* image : served) {
             WriteServed(*image, dir / "served.sf2");
-            const std::optional<sdl::SoundfontCut> again = sdl::WholeSoundfont(dir / "served.sf2");
+            const std::optional<audio::SoundfontCut> again = audio::WholeSoundfont(dir / "served.sf2");
             ASSERT_TRUE(again) << input;
             EXPECT_EQ(again->dropped, 0) << input << ": " << again->firstDropped;
-            sdl::MusicSynth synth;
+            audio::MusicSynth synth;
             synth.LoadUnchecked();
             synth.Start(44100, {{dir / "served.sf2", "test"}}, nullptr, true);
             EXPECT_TRUE(synth.SoundfontLoaded()) << input;
@@ -459,7 +459,7 @@ TEST(SoundfontCutTest, AnOddSampleListWithItsPadByteLoadsAsOneWithout) {
     testing_support::TempDir dir;
     testing_support::WriteFile(dir / "padded.sf2", AsText(MakeTinyFont({true, true, ""})));
     testing_support::WriteFile(dir / "unpadded.sf2", AsText(MakeTinyFont({true, false, ""})));
-    sdl::MusicSynth padded, unpadded, checked;
+    audio::MusicSynth padded, unpadded, checked;
     padded.LoadUnchecked();
     padded.Start(44100, {{dir / "padded.sf2", "test"}}, nullptr, true);
     unpadded.LoadUnchecked();
@@ -511,7 +511,7 @@ TEST(SoundfontCutTest, HostileSoundfontsGetTheirLineAndNeverReachFluidSynthUnche
             }
         }
         for (const std::string& tunes : {dir.path(), std::string()}) {
-            sdl::MusicSynth synth;
+            audio::MusicSynth synth;
             std::vector<std::string> said;
             synth.Start(44100, {{path, "test"}}, [&](const std::string& line) { said.push_back(line); }, true, tunes);
             EXPECT_EQ(synth.SoundfontLoaded(), c.loads) << c.breakIt << c.path;
@@ -532,7 +532,7 @@ TEST(SoundfontCutTest, HostileSoundfontsGetTheirLineAndNeverReachFluidSynthUnche
 TEST(MusicSynthTest, AFailureOnTheLoaderThreadLeavesTheTunesSilent) {
     testing_support::TempDir dir;
     testing_support::WriteFile(dir / "font.sf2", AsText(MakeTinyFont({false, false, "modulator destination"})));
-    sdl::MusicSynth synth;
+    audio::MusicSynth synth;
     std::vector<std::string> said;
     synth.Start(44100, {{dir / "font.sf2", "test"}}, [&](const std::string& line) {
         said.push_back(line);
@@ -557,7 +557,7 @@ TEST(SoundfontCutTest, ASoundfontLackingTheTunesPresetsSaysSo) {
     testing_support::TempDir dir;
     testing_support::WriteFile(dir / "font.sf2", AsText(MakeTinyFont()));
     testing_support::WriteFile(dir / "Tune.mid", AsText(TuneOn(77, false)));
-    sdl::MusicSynth synth;
+    audio::MusicSynth synth;
     std::vector<std::string> said;
     synth.Start(44100, {{dir / "font.sf2", "test"}}, [&](const std::string& line) { said.push_back(line); }, true,
                 dir.path());
@@ -573,7 +573,7 @@ TEST(SoundfontCutTest, ASoundfontLackingTheTunesPresetsSaysSo) {
 // cut left out has the whole file loaded, and still sounds the same.
 void ExpectTheCutSoundsAsTheWhole(const std::string& font, const std::string& tunes, const Bytes& first,
                                   const Bytes& later) {
-    sdl::MusicSynth whole, checked, cut;
+    audio::MusicSynth whole, checked, cut;
     whole.LoadUnchecked();
     whole.Start(44100, {{font, "test"}}, nullptr, true);
     checked.Start(44100, {{font, "test"}}, nullptr, true);
@@ -606,11 +606,11 @@ TEST(SoundfontCutTest, TheInstalledSoundfontLosesNothingToTheChecks) {
     const std::string font = InstalledSoundfont();
     if (font.empty()) GTEST_SKIP() << "no General MIDI soundfont installed";
     std::string why;
-    const std::optional<sdl::SoundfontCut> whole = sdl::WholeSoundfont(font, &why);
+    const std::optional<audio::SoundfontCut> whole = audio::WholeSoundfont(font, &why);
     ASSERT_TRUE(whole) << why;
     EXPECT_EQ(whole->dropped, 0) << whole->firstDropped;
     EXPECT_EQ(int(whole->kept.size()), whole->presetsInFile);
-    const std::optional<sdl::SoundfontCut> cut = sdl::CutSoundfont(font, sdl::PresetsOfTunesIn(KELPO_DATA_DIR), &why);
+    const std::optional<audio::SoundfontCut> cut = audio::CutSoundfont(font, audio::PresetsOfTunesIn(KELPO_DATA_DIR), &why);
     ASSERT_TRUE(cut) << why;
     EXPECT_EQ(cut->dropped, 0) << cut->firstDropped;
     EXPECT_TRUE(cut->missing.empty());
@@ -629,7 +629,7 @@ TEST(SoundfontCutTest, TheInstalledSoundfontCutSoundsAsTheWholeFile) {
 TEST(SoundfontCutTest, TheGamesTunesSoundAsFromTheWholeSoundfont) {
     const std::string font = InstalledSoundfont();
     if (font.empty()) GTEST_SKIP() << "no General MIDI soundfont installed";
-    sdl::MusicSynth whole, cut;
+    audio::MusicSynth whole, cut;
     whole.LoadUnchecked();
     whole.Start(44100, {{font, "test"}}, nullptr, true);
     std::vector<std::string> said;
@@ -638,7 +638,7 @@ TEST(SoundfontCutTest, TheGamesTunesSoundAsFromTheWholeSoundfont) {
     EXPECT_TRUE(said.empty()) << said[0];
     for (int n = 1; n <= 8; ++n) {
         Bytes bytes;
-        ASSERT_TRUE(sdl::ReadTuneFile(std::string(KELPO_DATA_DIR) + "/Kelpo" + std::to_string(n) + ".mid", bytes)) << n;
+        ASSERT_TRUE(audio::ReadTuneFile(std::string(KELPO_DATA_DIR) + "/Kelpo" + std::to_string(n) + ".mid", bytes)) << n;
         const auto tune = Parsed(bytes);
         const std::vector<float> heard = Rendered(whole, tune, uint64_t(n), 260);
         EXPECT_GT(Peak(heard), 0.01f) << "Kelpo" << n;
@@ -654,7 +654,7 @@ TEST(MusicSynthTest, TheLoaderLoadsNoPresetAfterItIsToldToStop) {
     testing_support::TempDir dir;
     testing_support::WriteFile(dir / "tiny.sf2", AsText(MakeTinyFont()));
     Bytes events;
-    const int asked = int(sdl::kMaxTunePresets);
+    const int asked = int(audio::kMaxTunePresets);
     for (int i = 0; i < asked; ++i)
         Append(events, {0x00, 0xB0, 0x00, i / 128, 0x00, 0xC0, i % 128, 0x00, 0x90, 60, 100, 0x01, 0x80, 60, 0});
     Append(events, {0x00, 0xFF, 0x2F, 0x00});
@@ -664,10 +664,10 @@ TEST(MusicSynthTest, TheLoaderLoadsNoPresetAfterItIsToldToStop) {
     ASSERT_EQ(tune->presets.size(), size_t(asked));
 
     for (const int stopAt : {0, 1, 3}) {  // 0: never told to stop
-        sdl::MusicSynth synth;
+        audio::MusicSynth synth;
         int loads = 0;
         std::promise<void> told;
-        synth.WatchPresetLoads([&](const sdl::MidiPreset&) {
+        synth.WatchPresetLoads([&](const audio::MidiPreset&) {
             if (++loads != stopAt) return;
             synth.RequestStop();  // as the game's quitting would, while this preset loads
             told.set_value();

@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/midi_file.h"
+#include "platform/audio/midi_file.h"
 
-namespace sdl {
+namespace audio {
 
 struct SoundfontCut {
     std::string path;                  // the original file
@@ -79,4 +79,4 @@ std::FILE* OpenPlainFile(const std::string& path, std::string* why = nullptr);
 // not tunes are left out.
 std::vector<MidiPreset> PresetsOfTunesIn(const std::string& directory);
 
-}  // namespace sdl
+}  // namespace audio

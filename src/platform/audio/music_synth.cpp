@@ -1,5 +1,5 @@
 // The tunes through FluidSynth (see music_synth.h).
-#include "platform/sdl/music_synth.h"
+#include "platform/audio/music_synth.h"
 
 #include <dlfcn.h>
 #include <fluidsynth.h>
@@ -15,7 +15,7 @@
 #include <optional>
 #include <type_traits>
 
-namespace sdl {
+namespace audio {
 
 // FluidSynth's functions, found in the library when the first loader thread opens it (the
 // library is not linked, see CMakeLists.txt). Nothing calls them before: the game's thread
@@ -654,4 +654,4 @@ void MusicSynth::Render(float* out, int frames, float gain) {
     }
 }
 
-}  // namespace sdl
+}  // namespace audio

@@ -1,5 +1,5 @@
 // A soundfont checked and cut down to the presets the tunes use (see soundfont_cut.h).
-#include "platform/sdl/soundfont_cut.h"
+#include "platform/audio/soundfont_cut.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -16,7 +16,7 @@
 #include <tuple>
 #include <utility>
 
-namespace sdl {
+namespace audio {
 namespace {
 
 constexpr int kDrumBank = 128;
@@ -669,4 +669,4 @@ std::vector<MidiPreset> PresetsOfTunesIn(const std::string& directory) {
     return presets;
 }
 
-}  // namespace sdl
+}  // namespace audio

@@ -33,13 +33,13 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sdl/midi_file.h"
-#include "platform/sdl/soundfont_cut.h"
+#include "platform/audio/midi_file.h"
+#include "platform/audio/soundfont_cut.h"
 
 typedef struct _fluid_hashtable_t fluid_settings_t;
 typedef struct _fluid_synth_t fluid_synth_t;
 
-namespace sdl {
+namespace audio {
 
 // A place a soundfont may come from, and what chose it ("--soundfont", "KELPO_SOUNDFONT", ...),
 // for the message when it cannot be loaded.
@@ -169,4 +169,4 @@ private:
     std::atomic<uint64_t> finished_{0};
 };
 
-}  // namespace sdl
+}  // namespace audio
