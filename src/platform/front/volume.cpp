@@ -5,11 +5,6 @@
 
 namespace front {
 
-float VolumeGain(int volume) {
-    const float v = float(std::clamp(volume, 0, 100)) / 100.0f;
-    return v * v;
-}
-
 int StepVolume(int volume, bool up) {
     return up ? std::min(100, (volume / 10 + 1) * 10) : std::max(0, ((volume + 9) / 10 - 1) * 10);
 }

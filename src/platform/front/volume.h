@@ -5,6 +5,7 @@
 // settings file starts the game without a sound device at all, which F9 could not turn on again.
 #pragma once
 
+#include <algorithm>
 #include <string>
 
 #include "platform/front/keys.h"
@@ -12,8 +13,12 @@
 namespace front {
 
 // The gain a volume (0 .. 100, clamped) stands for: its square, so that 50 is about 12 dB down.
-// The desktop's mixer and the page's audio graph both scale by it.
-float VolumeGain(int volume);
+// The desktop's mixer (audio/audio_mix.h) and the page's audio graph both scale by it; it is
+// defined here, in the header, so that the sound engine uses it without linking the front.
+inline float VolumeGain(int volume) {
+    const float v = float(std::clamp(volume, 0, 100)) / 100.0f;
+    return v * v;
+}
 
 // A volume stepped by ten, to the next multiple of ten (75 goes to 80 or 70), within 0 .. 100.
 int StepVolume(int volume, bool up);

@@ -22,10 +22,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/midi_file.h"
 #include "platform/front/volume.h"
-#include "platform/sdl/midi_file.h"
 
-namespace sdl {
+namespace audio {
 
 class MusicSynth;
 
@@ -127,4 +127,4 @@ private:
     std::vector<std::string> probeLines_;
 };
 
-}  // namespace sdl
+}  // namespace audio
