@@ -156,8 +156,8 @@ private:
     // clock and the peak memory so far, and ends the program.
     bool startupProbe_ = false;
     // KELPO_PRESENT_LOG=FILE in the environment (for the benchmarks and the end-to-end test):
-    // one line a present, "TICKS whole|part PIXELS", the ticks delivered so far and the pixels
-    // uploaded.
+    // one line a present, "TICKS whole|part PIXELS X,Y,W,H...", the ticks delivered so far, the
+    // pixels uploaded and the client rectangles sent on (bench/bare_sdl --replay sends the same).
     std::FILE* presentLog_ = nullptr;
     // KELPO_TEST_PADS=FILE in the environment (for the end-to-end tests, not for players):
     // virtual controllers played from FILE (scripted_pads.h).
