@@ -14,7 +14,9 @@
 #     whole frame; the indicator shows in the window and goes; the resize, the fullscreen switch
 #     and the expose present all of it; and what the X server shows, in the pause menu after
 #     presents of changed parts only and again after the resize or the switch, is the
-#     simulator's frame for the same recording, scaled, with black bars.
+#     simulator's frame for the same recording, scaled, with black bars;
+#   - on a 16-bit display (an X server of its own), where the window's image is RGB565: the
+#     story, the indicator and a resize, every presented picture read back as the game drew it.
 #
 #   bash presents.sh KELPO_BINARY DATA_DIR
 #
@@ -42,10 +44,17 @@ if [ -z "${KELPO_E2E_INSIDE_XVFB:-}" ]; then
     [ -x "$KELPO" ] || fail "no kelpo binary at $KELPO"
     [ -x "$SIM" ] || fail "no kelpo-sim beside $KELPO"
     [ -f "$DATA/Demo.bmp" ] || fail "no generated data directory at $DATA"
-    KELPO_E2E_INSIDE_XVFB=1 timeout -k 10 280 \
+    KELPO_E2E_INSIDE_XVFB=1 timeout -k 10 240 \
         xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "$KELPO" "$DATA"
     status=$?
     [ $status -eq 124 ] && fail "timed out"
+    [ $status -eq 0 ] || exit $status
+    # A 16-bit display, where the window's image is RGB565: its own X server.
+    KELPO_E2E_INSIDE_XVFB=depth16 timeout -k 10 50 \
+        xvfb-run -a -s "-screen 0 1280x1024x16" bash "$0" "$KELPO" "$DATA"
+    status=$?
+    [ $status -eq 124 ] && fail "timed out at 16 bits"
+    [ $status -eq 0 ] && echo "presents: ok"
     exit $status
 fi
 
@@ -103,6 +112,25 @@ stop() {
         fail "$CASE: a presented picture differs from the game's frame"
     fi
 }
+
+# ---- At 16 bits a pixel: the window's image is not XRGB8888, each row is converted. -----------
+if [ "$KELPO_E2E_INSIDE_XVFB" = depth16 ]; then
+    start depth-16 2 --renderer software
+    timeout 5 xdotool windowfocus --sync "$WID" || fail "$CASE: cannot give the window the keyboard focus"
+    sleep 1
+    send key Escape           # the menu at once
+    send key Return           # the story
+    sleep 1
+    send key F6               # the indicator
+    sleep 1.5                 # and its going
+    send windowsize "$WID" 1100 620
+    sleep 1
+    stop
+    parts=$(grep -c ' part ' "$LOG")
+    [ "$parts" -gt 5 ] || { cat "$LOG" >&2; fail "$CASE: only $parts presents of changed parts"; }
+    note "$CASE: $(grep -vc '^#' "$LOG") presents ($parts of changed parts) into an RGB565 image, the indicator and a resize among them, every one as the game drew it"
+    exit 0
+fi
 
 # ---- The idle title. --------------------------------------------------------------------------
 start idle-title 1
@@ -245,5 +273,3 @@ played software-scale-1 1 resize --renderer software
 played software-scale-2 2 fullscreen --renderer software
 played software-scale-3 3 resize --renderer software
 played opengl-scale-1 1 resize --renderer opengl
-
-echo "presents: ok"

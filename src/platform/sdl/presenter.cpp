@@ -266,7 +266,7 @@ bool Presenter::PresentToWindowSurface(const plat::Surface& frame, bool whole) {
         std::vector<uint32_t> seen(size_t(out->w) * size_t(out->h));
         if (SDL_ConvertPixels(out->w, out->h, out->format->format, out->pixels, out->pitch, SDL_PIXELFORMAT_RGB888,
                               seen.data(), int(out->w * sizeof(uint32_t))) == 0) {
-            CheckOutput(frame, seen, out->w, out->h);
+            CheckOutput(frame, seen, out->w, out->h, out->format);
         } else {
             std::fprintf(stderr, "kelpo: present check: cannot read the window's image: %s\n", SDL_GetError());
             ++mismatches_;
@@ -332,27 +332,39 @@ bool Presenter::PresentToRenderer(const plat::Surface& frame, bool whole) {
     return true;
 }
 
-void Presenter::CheckOutput(const plat::Surface& frame, const std::vector<uint32_t>& seen, int outW, int outH) {
+void Presenter::CheckOutput(const plat::Surface& frame, const std::vector<uint32_t>& seen, int outW, int outH,
+                            const SDL_PixelFormat* through) {
     const SDL_Rect at = PictureRect(outW, outH);
     const int scale = at.w / kW;
     if (scale < 1 || at.w != scale * kW) return;
     const bool overlay = !overlayPicture_.Empty();
+    // What should be there: black bars, the frame scaled, the indicator over it.
+    std::vector<uint32_t> want(size_t(outW) * size_t(outH), 0);
+    for (int y = at.y; y < at.y + at.h; ++y)
+        for (int x = at.x; x < at.x + at.w; ++x) {
+            const int cx = (x - at.x) / scale, cy = (y - at.y) / scale;
+            const int ox = cx - overlayAt_.x, oy = cy - overlayAt_.y;
+            want[size_t(y) * size_t(outW) + size_t(x)] =
+                (overlay && ox >= 0 && oy >= 0 && ox < overlayAt_.w && oy < overlayAt_.h ? overlayPicture_.At(ox, oy)
+                                                                                         : frame.At(cx, cy)) &
+                0xFFFFFFu;
+        }
+    // An image with fewer bits a colour (RGB565 on a 16-bit display) holds each colour rounded:
+    // what should be there is then each colour the way there and back.
+    if (through && through->format != SDL_PIXELFORMAT_RGB888) {
+        const int pitch = outW * through->BytesPerPixel;
+        std::vector<uint8_t> kept(size_t(pitch) * size_t(outH));
+        const int xrgbPitch = int(outW * sizeof(uint32_t));
+        SDL_ConvertPixels(outW, outH, SDL_PIXELFORMAT_RGB888, want.data(), xrgbPitch, through->format, kept.data(), pitch);
+        SDL_ConvertPixels(outW, outH, through->format, kept.data(), pitch, SDL_PIXELFORMAT_RGB888, want.data(), xrgbPitch);
+    }
     long differ = 0, bars = 0;
     for (int y = 0; y < outH; ++y)
         for (int x = 0; x < outW; ++x) {
-            uint32_t want = 0;
-            const bool inPicture = x >= at.x && x < at.x + at.w && y >= at.y && y < at.y + at.h;
-            if (inPicture) {
-                const int cx = (x - at.x) / scale, cy = (y - at.y) / scale;
-                const int ox = cx - overlayAt_.x, oy = cy - overlayAt_.y;
-                want = overlay && ox >= 0 && oy >= 0 && ox < overlayAt_.w && oy < overlayAt_.h
-                           ? overlayPicture_.At(ox, oy)
-                           : frame.At(cx, cy);
-            }
-            if ((seen[size_t(y) * size_t(outW) + size_t(x)] & 0xFFFFFFu) != (want & 0xFFFFFFu)) {
-                ++differ;
-                bars += !inPicture;
-            }
+            const size_t i = size_t(y) * size_t(outW) + size_t(x);
+            if ((seen[i] & 0xFFFFFFu) == (want[i] & 0xFFFFFFu)) continue;
+            ++differ;
+            bars += !(x >= at.x && x < at.x + at.w && y >= at.y && y < at.y + at.h);
         }
     if (differ) {
         ++mismatches_;

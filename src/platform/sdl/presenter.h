@@ -101,7 +101,9 @@ private:
     bool PresentToWindowSurface(const plat::Surface& frame, bool whole);
     // Draws the overlay into the window's image, clipped to the picture.
     void DrawOverlayInto(SDL_Surface* out, const SDL_Rect& at, int scale);
-    void CheckOutput(const plat::Surface& frame, const std::vector<uint32_t>& seen, int outW, int outH);
+    // `through`: the format the pixels were kept in on the way, when not XRGB8888.
+    void CheckOutput(const plat::Surface& frame, const std::vector<uint32_t>& seen, int outW, int outH,
+                     const SDL_PixelFormat* through = nullptr);
     static int SDLCALL WatchResize(void* self, SDL_Event* event);
 
     SDL_Window* window_ = nullptr;
