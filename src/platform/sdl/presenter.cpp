@@ -115,6 +115,7 @@ bool Presenter::Open(SDL_Window* window, const std::string& named, std::string& 
         surfaceW_ = surface_->w;
         surfaceH_ = surface_->h;
         surfaceLost_ = false;
+        windowId_ = SDL_GetWindowID(window);
         SDL_AddEventWatch(WatchResize, this);
         watching_ = true;
     }
@@ -129,7 +130,8 @@ bool Presenter::Open(SDL_Window* window, const std::string& named, std::string& 
 // one that comes before the backend has seen the event.
 int SDLCALL Presenter::WatchResize(void* self, SDL_Event* event) {
     auto* presenter = static_cast<Presenter*>(self);
-    if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+    if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+        event->window.windowID == presenter->windowId_)
         presenter->surfaceLost_ = true;
     return 1;
 }

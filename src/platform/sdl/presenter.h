@@ -120,6 +120,7 @@ private:
     SDL_Surface* surface_ = nullptr;
     int surfaceW_ = 0, surfaceH_ = 0;
     std::atomic<bool> surfaceLost_{false};
+    Uint32 windowId_ = 0;
     bool watching_ = false;
     plat::Surface shown_;         // the frame as last presented
     std::vector<SDL_Rect> lastSent_;
