@@ -265,6 +265,93 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   window.addEventListener('keydown', (e) => onKey(e, true));
   window.addEventListener('keyup', (e) => onKey(e, false));
 
+  // ---- Game controllers: the Gamepad API, read every frame while one is connected ------------
+  // The browser tells of a pad's buttons and sticks only when asked (navigator.getGamepads()), so
+  // the page asks once an animation frame while any pad is connected, and stops when the last
+  // one goes. Each change of a button or an axis goes to the game by its index on the standard
+  // layout (kelpo_web_pad_button, kelpo_web_pad_axis); the game's side names it in the front's
+  // pad terms and sends back each game key it holds or lets go (padKey below), as the desktop
+  // makes keys of SDL's controllers. A pad the browser has no standard mapping for is not read:
+  // its buttons' order is the device's own.
+  const padsRead = new Map();  // Gamepad.index -> { buttons, axes }: what the game was last told
+  const padsUnmapped = new Set();  // the ids of pads already named on the console as not read
+  let padFrame = 0;
+  function connectedPads() {
+    let list = [];
+    try { list = navigator.getGamepads ? Array.from(navigator.getGamepads()) : []; } catch (e) { /* none allowed */ }
+    return list.filter((pad) => pad && pad.connected !== false);
+  }
+  function padUnplugged(index) {
+    if (!padsRead.delete(index)) return;
+    if (Module.calledRun) Module._kelpo_web_pad_removed(index);
+  }
+  function readPads() {
+    padFrame = 0;
+    const pads = connectedPads();
+    const seen = new Set();
+    for (const pad of pads) {
+      if (pad.mapping !== 'standard') {
+        if (!padsUnmapped.has(pad.id)) {
+          padsUnmapped.add(pad.id);
+          console.log('kelpo: the controller ' + JSON.stringify(pad.id) + ' has no standard mapping in this browser: the page does not read it');
+        }
+        continue;
+      }
+      seen.add(pad.index);
+      if (!Module.calledRun || ended) continue;
+      let read = padsRead.get(pad.index);
+      if (!read) { read = { buttons: [], axes: [] }; padsRead.set(pad.index, read); }
+      for (let i = 0; i < pad.buttons.length; ++i) {
+        const down = !!(pad.buttons[i] && pad.buttons[i].pressed);
+        if (down === !!read.buttons[i]) continue;
+        read.buttons[i] = down;
+        Module._kelpo_web_pad_button(pad.index, i, down ? 1 : 0);
+      }
+      for (let i = 0; i < pad.axes.length; ++i) {
+        const value = +pad.axes[i] || 0;
+        if (value === (read.axes[i] || 0)) continue;
+        read.axes[i] = value;
+        Module._kelpo_web_pad_axis(pad.index, i, value);
+      }
+    }
+    // A pad gone without its event (or before the game ran) lets go of all it held.
+    for (const index of Array.from(padsRead.keys())) if (!seen.has(index)) padUnplugged(index);
+    if (pads.length > 0) padFrame = requestAnimationFrame(readPads);
+  }
+  function watchPads() {
+    if (padFrame === 0) padFrame = requestAnimationFrame(readPads);
+  }
+  window.addEventListener('gamepadconnected', watchPads);
+  window.addEventListener('gamepaddisconnected', (e) => {
+    if (e.gamepad) padUnplugged(e.gamepad.index);
+  });
+
+  // A game key a pad holds or lets go, from the game's side (WebBackend::PadButtonChanged): the
+  // keyboard's rules, so that a pad is a keyboard to the page. A press hides the touch controls,
+  // the first press only takes the prompt away (its release is not the game's either), and
+  // Space or Esc closes a message as OK. A browser may count no pad button as the player's
+  // gesture that lets the page sound: the next key or click then starts the sound.
+  let unlockingPadKey = null, soundAfterPad = false;
+  function padKey(vk, down) {
+    if (down) showPads(false);
+    if (ended && messageBox.hidden) return;
+    if (!messageBox.hidden) {
+      if (down && (vk === 13 || vk === 27 || vk === 32)) closeMessage();
+      return;
+    }
+    if (down && unlock(null)) { unlockingPadKey = vk; soundAfterPad = true; return; }
+    if (!down && unlockingPadKey === vk) { unlockingPadKey = null; return; }
+    sendKey(down ? 1 : 0, vk, 0, 0, 0);
+  }
+  function startSoundAfterPad() {
+    if (!soundAfterPad) return;
+    soundAfterPad = false;
+    audio.resume();
+  }
+  window.addEventListener('keydown', startSoundAfterPad);
+  window.addEventListener('mousedown', startSoundAfterPad);
+  window.addEventListener('touchstart', startSoundAfterPad);
+
   // ---- The mouse, in the game's pixels ----------------------------------------------------
   function clientPixel(event) {
     const r = canvas.getBoundingClientRect();
@@ -493,6 +580,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       persist();
     },
     persist,
+    padKey,
   };
 
   // ---- Start: the saved games first, then the game -------------------------------------------
@@ -679,6 +767,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     document.getElementById('prompt-text').textContent = words().prompt;
     updateResume();
     if (window.kelpoEarlyInput) unlock(null);
+    if (connectedPads().length > 0) watchPads();
     // The offline copy, once the game is on the screen (it fetches the page's files once more,
     // mostly from the browser's cache, so it waits until they are no longer needed at once).
     if ('serviceWorker' in navigator && new URLSearchParams(location.search).get('offline') !== 'off') {

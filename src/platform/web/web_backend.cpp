@@ -9,6 +9,7 @@
 #include "platform/front/focus.h"
 #include "platform/front/message.h"
 #include "platform/web/browser_keys.h"
+#include "platform/web/browser_pads.h"
 
 // The page's side (web/page.js, Module.kelpoPage).
 EM_JS(void, kelpo_page_present, (const uint32_t* pixels, int width, int height, int ticks), {
@@ -25,6 +26,7 @@ EM_JS(void, kelpo_page_ended, (int code), { Module.kelpoPage.ended(code); });
 EM_JS(void, kelpo_page_scene, (int scene), { window.kelpoScene = scene; });
 EM_JS(void, kelpo_page_ticks, (int ticks), { window.kelpoStats.ticks = ticks; });
 EM_JS(void, kelpo_page_persist, (), { Module.kelpoPage.persist(); });
+EM_JS(void, kelpo_page_pad_key, (int vk, int down), { Module.kelpoPage.padKey(vk, down); });
 EM_JS(void, kelpo_audio_volumes, (double musicGain, double effectsGain), {
     Module.kelpoAudio.volumes(musicGain, effectsGain);
 });
@@ -157,6 +159,34 @@ void WebBackend::Mouse(int kind, int x, int y) {
     AfterDelivery();
 }
 
+// Game controllers, by the front's map (front/pad_keys.h) as on the desktop: the D-pad and the
+// left stick as the arrows, the south button as Space, the east button and Start as Esc. Each
+// change of a game key goes back to the page's one key entry (Module.kelpoPage.padKey), which
+// hands it to Key() as the keyboard's key-down or key-up of that key: the game, the key log and
+// the rules for the prompt, a message and the touch controls see a pad as they see the keyboard.
+void WebBackend::PadButtonChanged(int pad, int index, bool down) {
+    std::vector<front::PadKeys::Change> changes;
+    padKeys_.Button(pad, StandardPadButton(index), down, changes);
+    HandPadKeysOn(changes);
+}
+
+void WebBackend::PadAxisMoved(int pad, int index, double value) {
+    std::vector<front::PadKeys::Change> changes;
+    padKeys_.Axis(pad, StandardPadAxis(index), StandardAxisValue(value), changes);
+    HandPadKeysOn(changes);
+}
+
+void WebBackend::PadUnplugged(int pad) {
+    std::vector<front::PadKeys::Change> changes;
+    padKeys_.Removed(pad, changes);
+    HandPadKeysOn(changes);
+}
+
+// The changes are gathered before any is handed on: the page calls Key() back for each.
+void WebBackend::HandPadKeysOn(const std::vector<front::PadKeys::Change>& changes) {
+    for (const front::PadKeys::Change& c : changes) kelpo_page_pad_key(c.code, c.down ? 1 : 0);
+}
+
 // The page lost the focus (another tab, another window): the front's rule (front/focus.h), with
 // auto-pause always on in the page.
 void WebBackend::FocusLost() {
@@ -248,6 +278,15 @@ EMSCRIPTEN_KEEPALIVE void kelpo_web_key(int down, int vk, int ctrl, int alt, int
 }
 EMSCRIPTEN_KEEPALIVE void kelpo_web_mouse(int kind, int x, int y) {
     if (web::gBackend) web::gBackend->Mouse(kind, x, y);
+}
+EMSCRIPTEN_KEEPALIVE void kelpo_web_pad_button(int pad, int index, int down) {
+    if (web::gBackend) web::gBackend->PadButtonChanged(pad, index, down != 0);
+}
+EMSCRIPTEN_KEEPALIVE void kelpo_web_pad_axis(int pad, int index, double value) {
+    if (web::gBackend) web::gBackend->PadAxisMoved(pad, index, value);
+}
+EMSCRIPTEN_KEEPALIVE void kelpo_web_pad_removed(int pad) {
+    if (web::gBackend) web::gBackend->PadUnplugged(pad);
 }
 EMSCRIPTEN_KEEPALIVE void kelpo_web_focus_lost() {
     if (web::gBackend) web::gBackend->FocusLost();

@@ -3,7 +3,8 @@
 // to fit with sharp pixels; the tick comes from the browser's frame loop at the period the game
 // asked for (or from the page's end-to-end test, on its test clock); keys (the keyboard's and the
 // touch controls' alike) and the mouse arrive from the page's listeners (web/page.js) through the
-// kelpo_web_* functions below; sound goes through web_media.h; messages are shown in the page.
+// kelpo_web_* functions below, and so do the game controllers' buttons and sticks, read by the
+// page's frame loop (browser_pads.h); sound goes through web_media.h; messages are shown in the page.
 // The window rules it shares with the desktop (window keys, command keys, the volume steps, the
 // tick schedule, the pointer and the focus) are the front's (src/platform/front/): this file
 // hands the page's events to the front and carries out what it asks.
@@ -16,9 +17,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 
 #include "platform/front/keys.h"
+#include "platform/front/pad_keys.h"
 #include "platform/front/pointer.h"
 #include "platform/front/tick_schedule.h"
 #include "platform/front/volume.h"
@@ -50,6 +53,11 @@ public:
     // From the page's listeners. `vk`: the platform's virtual-key code the page made of the key.
     void Key(bool down, int vk, bool ctrl, bool alt, bool repeat);
     void Mouse(int kind, int x, int y);  // 0 move, 1 left button, 2 right button
+    // A change of a standard-mapped controller's button or axis, by its index on the standard
+    // layout (`pad`: Gamepad.index), and a controller unplugged.
+    void PadButtonChanged(int pad, int index, bool down);
+    void PadAxisMoved(int pad, int index, double value);
+    void PadUnplugged(int pad);
     void FocusLost();
     void MessageClosed();
     void Frame();
@@ -62,6 +70,7 @@ private:
     void AfterDelivery();
     void Present();
     void VolumeKey(front::WindowKey key);
+    void HandPadKeysOn(const std::vector<front::PadKeys::Change>& changes);
     bool Held() const { return !firstPaintDone_ || messageOpen_ || ended_; }
 
     plat::ViewHandlers handlers_{};
@@ -76,6 +85,7 @@ private:
     long ticks_ = 0;
     front::WindowKeys windowKeys_;
     front::PointerMoves pointer_;
+    front::PadKeys padKeys_;
     front::VolumeControl volumes_{100, 100};
     bool testClock_ = false;
 };
