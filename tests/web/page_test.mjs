@@ -398,13 +398,16 @@ try {
     await target.evaluate((n) => window.kelpoStep(n), dayTicks - tick);
     return target.evaluate(() => window.kelpoKeyLog.slice());
   }
-  async function openTestClock(context, device) {
+  // `prepare`: a script run in the page before its own (evaluateOnNewDocument); `query`: more of
+  // the page's address.
+  async function openTestClock(context, device, prepare, query = '') {
     const target = await context.newPage();
     target.on('pageerror', (e) => consoleErrors.push(String(e)));
     target.on('console', (m) => { if (m.type() === 'error') consoleErrors.push(m.text()); });
     if (device) await target.emulate(device);
     else await target.setViewport({ width: 1100, height: 640 });
-    await target.goto(`${address}?lang=ja&clock=test&offline=off`, { waitUntil: 'load' });
+    if (prepare) await target.evaluateOnNewDocument(prepare);
+    await target.goto(`${address}?lang=ja&clock=test&offline=off${query}`, { waitUntil: 'load' });
     await waitFor(target, () => window.kelpoLoaded === true, undefined, 60000);
     return target;
   }
@@ -423,6 +426,111 @@ try {
     const scaled = await target.evaluate(() => document.getElementById('canvas').getBoundingClientRect().width * devicePixelRatio / 512);
     check(Math.abs(scaled - 3) < 0.01,  // (layout rounds lengths to 1/64 of a CSS pixel)
           `at a device pixel ratio of 1.25 each game pixel is ${scaled.toFixed(3)} device pixels wide`);
+    await context.close();
+  }
+
+  // ---- A game controller, against the keyboard --------------------------------------------
+  // The browser's pads stood in for by the test's own (navigator.getGamepads answers with them;
+  // plugging and unplugging dispatch the events a browser does). On the test clock, a pad plugged
+  // in at the title plays the menu (its D-pad and stick, then A to choose a new game), the story
+  // and the card, a throw (A held as Space is held), the pause menu (B, then Start), and is
+  // unplugged while it holds Right and plugged in again; the same presses on the keyboard, at the
+  // same ticks, in a page of their own. The game must hear the same key calls from both and show
+  // the same picture at the end.
+  {
+    const fakePads = () => {
+      const pads = [null, null, null, null];
+      const makePad = (index) => ({
+        id: 'Kelpo test pad (STANDARD GAMEPAD)', index, connected: true, mapping: 'standard', timestamp: 0,
+        buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })), axes: [0, 0, 0, 0],
+      });
+      const announce = (type, pad) => { const e = new Event(type); e.gamepad = pad; window.dispatchEvent(e); };
+      Object.defineProperty(Navigator.prototype, 'getGamepads', { configurable: true, value: () => pads.slice() });
+      window.kelpoTestPads = {
+        plug(index) { pads[index] = makePad(index); announce('gamepadconnected', pads[index]); },
+        unplug(index) { const pad = pads[index]; pad.connected = false; pads[index] = null; announce('gamepaddisconnected', pad); },
+        button(index, i, down) { const b = pads[index].buttons[i]; b.pressed = b.touched = down; b.value = down ? 1 : 0; pads[index].timestamp++; },
+        axis(index, i, value) { pads[index].axes[i] = value; pads[index].timestamp++; },
+      };
+    };
+    // Each step: the tick it comes after, what the pad does, what the keyboard does instead.
+    const A = 0, B = 1, START = 9, UP = 12, DOWN = 13, RIGHT = 15;
+    const steps = [
+      { tick: 70, pad: ['plug', 0] },
+      { tick: 70, pad: ['button', 0, A, true], key: ['Shift', true] },  // only starts the sound
+      { tick: 70, pad: ['button', 0, A, false], key: ['Shift', false] },
+      { tick: 72, pad: ['button', 0, DOWN, true], key: ['ArrowDown', true] },
+      { tick: 72, pad: ['button', 0, DOWN, false], key: ['ArrowDown', false] },
+      { tick: 74, pad: ['axis', 0, 1, 0.3] },                            // inside the dead zone
+      { tick: 74, pad: ['axis', 0, 1, 0.6], key: ['ArrowDown', true] },
+      { tick: 74, pad: ['axis', 0, 1, 0.4] },                            // not yet back
+      { tick: 74, pad: ['axis', 0, 1, 0.1], key: ['ArrowDown', false] },
+      { tick: 76, pad: ['axis', 0, 1, -1], key: ['ArrowUp', true] },
+      { tick: 76, pad: ['axis', 0, 1, 0], key: ['ArrowUp', false] },
+      { tick: 78, pad: ['axis', 0, 0, -1], key: ['ArrowLeft', true] },
+      { tick: 78, pad: ['axis', 0, 0, 1], key: [['ArrowLeft', false], ['ArrowRight', true]] },  // flicked across
+      { tick: 78, pad: ['axis', 0, 0, 0], key: ['ArrowRight', false] },
+      { tick: 80, pad: ['button', 0, UP, true], key: ['ArrowUp', true] },
+      { tick: 80, pad: ['button', 0, UP, false], key: ['ArrowUp', false] },
+      { tick: 82, pad: ['button', 0, A, true], key: ['Space', true], scene: 2 },  // NEW GAME: the story
+      { tick: 82, pad: ['button', 0, A, false], key: ['Space', false] },
+      { tick: 92, pad: ['button', 0, A, true], key: ['Space', true], scene: 3 },
+      { tick: 92, pad: ['button', 0, A, false], key: ['Space', false] },
+      { tick: 102, pad: ['button', 0, A, true], key: ['Space', true] },
+      { tick: 102, pad: ['button', 0, A, false], key: ['Space', false] },
+      { tick: 140, pad: ['button', 0, A, true], key: ['Space', true], scene: 0 },  // the throw, charged
+      { tick: 150, pad: ['button', 0, A, false], key: ['Space', false] },
+      { tick: 160, pad: ['button', 0, B, true], key: ['Escape', true], scene: 11 },
+      { tick: 160, pad: ['button', 0, B, false], key: ['Escape', false] },
+      { tick: 165, pad: ['button', 0, START, true], key: ['Escape', true], scene: 0 },
+      { tick: 165, pad: ['button', 0, START, false], key: ['Escape', false] },
+      { tick: 170, pad: ['button', 0, RIGHT, true], key: ['ArrowRight', true] },
+      { tick: 175, pad: ['unplug', 0], key: ['ArrowRight', false] },      // lets go of what it held
+      { tick: 180, pad: ['plug', 0] },
+      { tick: 185, pad: ['button', 0, A, true], key: ['Space', true] },
+      { tick: 190, pad: ['button', 0, A, false], key: ['Space', false] },
+    ];
+    const endTick = 200;
+    const frames = (target) => target.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    const run = async (target, byPad) => {
+      let tick = 0;
+      const wrong = [];
+      for (const step of steps) {
+        if (step.tick > tick) { await target.evaluate((n) => window.kelpoStep(n), step.tick - tick); tick = step.tick; }
+        if (byPad) {
+          await target.evaluate((a) => window.kelpoTestPads[a[0]](...a.slice(1)), step.pad);
+          await frames(target);
+        } else if (step.key) {
+          for (const [name, down] of Array.isArray(step.key[0]) ? step.key : [step.key]) {
+            await (down ? target.keyboard.down(name) : target.keyboard.up(name));
+          }
+        }
+        if (step.scene !== undefined && await scene(target) !== step.scene) wrong.push(`tick ${tick}: scene ${await scene(target)}, not ${step.scene}`);
+        if (byPad && step === steps[1]) {
+          const after = await target.evaluate(() => ({ prompt: !document.getElementById('prompt').hidden, log: window.kelpoKeyLog.length,
+                                                       touch: window.kelpoLayout.padsShown }));
+          check(!after.prompt && after.log === 0 && !after.touch,
+                "a pad's first button only takes the sound's prompt away, and hides the touch controls as a key does");
+        }
+      }
+      await target.evaluate((n) => window.kelpoStep(n), endTick - tick);
+      return { log: await target.evaluate(() => window.kelpoKeyLog.slice()), wrong, picture: await canvasRgb(target) };
+    };
+    const show = (log) => log.map((k) => `${k[0] ? 'down' : 'up'} ${k[1]}`).join(', ');
+    const context = await browser.createBrowserContext();
+    const padPage = await openTestClock(context, null, fakePads, '&touch=on');
+    const padRun = await run(padPage, true);
+    const keyPage = await openTestClock(context, null, null);
+    await keyPage.bringToFront();
+    const keyRun = await run(keyPage, false);
+    say(`page: the pad's key calls: ${show(padRun.log)}`);
+    check(padRun.wrong.length === 0, `the pad plays the title menu, the story, the card and the pause menu${padRun.wrong.length ? ' (' + padRun.wrong.join('; ') + ')' : ''}`);
+    check(show(padRun.log) === show(keyRun.log) && JSON.stringify(padRun.log) === JSON.stringify(keyRun.log),
+          `the game hears the same ${padRun.log.length} key calls from the pad as from the keyboard` +
+          (show(padRun.log) === show(keyRun.log) ? '' : ` (keyboard: ${show(keyRun.log)})`));
+    check(padRun.log.some((k, i) => k[0] === 1 && k[1] === 32 && padRun.log.slice(i + 1).some((l) => l[0] === 0 && l[1] === 32)) &&
+          padRun.picture.equals(keyRun.picture),
+          'a throw charged with A held, and the pad unplugged while holding Right, leave the picture the keyboard leaves');
     await context.close();
   }
 
