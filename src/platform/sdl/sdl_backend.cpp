@@ -190,8 +190,7 @@ bool SdlBackend::Open(const Options& options, std::string& error) {
     texts_ = options.texts;
     settingChanged_ = options.settingChanged;
     home_ = options.home;
-    const char* probe = SDL_getenv("KELPO_STARTUP_PROBE");
-    startupProbe_ = probe && *probe;
+    environment_ = options.environment;
     return true;
 }
 
@@ -212,9 +211,9 @@ bool SdlBackend::OpenDisplay(std::string& error) {
         // Without a display SDL falls back to drawing into memory, where nobody could see or
         // play the game. That is only wanted when asked for by name (SDL_VIDEODRIVER=offscreen).
         const char* driver = SDL_GetCurrentVideoDriver();
-        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        const std::string& asked = environment_.videoDriver;
         if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
-            !(asked && std::strstr(asked, driver))) {
+            asked.find(driver) == std::string::npos) {
             error = "cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY lead nowhere)";
             started = false;
         }
@@ -255,7 +254,8 @@ bool SdlBackend::OpenWindow(std::string& error) {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, kW, kH);
-    if (!presenter_.Open(window_, rendererAsked_, error)) {
+    if (!presenter_.Open(window_, rendererAsked_, error,
+                         {environment_.presentCheck, environment_.glForcedSoftware})) {
         error = "cannot open a window: " + error;
         return false;
     }
@@ -268,8 +268,8 @@ bool SdlBackend::OpenWindow(std::string& error) {
     SDL_StopTextInput();
     if (fullscreenAsked_) ToggleFullscreen();
     if (waitWanted_) SetWaitCursor(true);
-    if (const char* log = SDL_getenv("KELPO_PRESENT_LOG"); log && *log) {
-        presentLog_ = std::fopen(log, "w");
+    if (!environment_.presentLog.empty()) {
+        presentLog_ = std::fopen(environment_.presentLog.c_str(), "w");
         if (presentLog_) std::fprintf(presentLog_, "# renderer %s (%s)\n", presenter_.name().c_str(), presenter_.why().c_str());
     }
     return true;
@@ -653,7 +653,7 @@ void SdlBackend::Present() {
     }
     // The start-up benchmark (bench/startup.cpp) times exec to this moment, when the title's
     // first picture (drawn by the first tick) is on the screen, and takes the peak memory so far.
-    if (startupProbe_ && ticks_ >= 1) {
+    if (environment_.startupProbe && ticks_ >= 1) {
         timespec now{};
         clock_gettime(CLOCK_MONOTONIC, &now);
         std::printf("first-frame-ns %lld peak-rss-kb %ld\n", (long long)now.tv_sec * 1000000000LL + now.tv_nsec,
@@ -805,7 +805,7 @@ void SdlBackend::TakeScreenshot() {
     localtime_r(&now, &tm);
     const int when[6] = {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
     const std::string folder =
-        PicturesFolder(std::getenv("XDG_PICTURES_DIR"), std::getenv("XDG_CONFIG_HOME"), home_.c_str());
+        PicturesFolder(environment_.picturesDir.c_str(), environment_.configHome.c_str(), home_.c_str());
     const ScreenshotResult shot = SaveScreenshots(plat::Window(), scale_, folder, when);
     if (shot.oneTimes.empty()) {
         std::fprintf(stderr, "kelpo: no screenshot: %s\n", shot.error.c_str());

@@ -61,8 +61,21 @@ struct DesktopTexts {
     std::string screenshotFailed;            // and before why no picture was written
 };
 
+// What the environment says to the window, read by main(), the one place that reads it: the
+// variables whose meaning the window keeps, and the tests' and benchmarks' hooks.
+struct WindowEnvironment {
+    std::string videoDriver;     // SDL_VIDEODRIVER: a display driver asked for by name
+    std::string picturesDir;     // XDG_PICTURES_DIR (F12's folder, screenshot.h)
+    std::string configHome;      // XDG_CONFIG_HOME (where user-dirs.dirs is)
+    bool glForcedSoftware = false;  // LIBGL_ALWAYS_SOFTWARE, as renderer_choice.h reads it
+    bool startupProbe = false;   // KELPO_STARTUP_PROBE: the start-up benchmark's mark
+    bool presentCheck = false;   // KELPO_PRESENT_CHECK: every present read back (presenter.h)
+    std::string presentLog;      // KELPO_PRESENT_LOG: a line a present, for the benchmarks
+};
+
 struct Options {
     DesktopTexts texts;
+    WindowEnvironment environment;
     int scale = 0;            // 0: the largest whole number that fits the desktop (1 .. kMaxScale)
     // How the player asked for `scale`, for the line said when it does not fit the screen and
     // the largest that does is taken: "--scale 16", or "FILE: scale = 16". Empty: "--scale N".
@@ -188,7 +201,7 @@ private:
     // KELPO_STARTUP_PROBE in the environment (for the start-up benchmark, not for players): the
     // first present after the first tick, which shows the title picture, prints the monotonic
     // clock and the peak memory so far, and ends the program.
-    bool startupProbe_ = false;
+    WindowEnvironment environment_;
     // KELPO_PRESENT_LOG=FILE in the environment (for the benchmarks and the end-to-end test):
     // one line a present, "TICKS whole|part PIXELS X,Y,W,H...", the ticks delivered so far, the
     // pixels uploaded and the client rectangles sent on (bench/bare_sdl --replay sends the same).
