@@ -339,7 +339,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       if (down && (vk === 13 || vk === 27 || vk === 32)) closeMessage();
       return;
     }
-    if (down && unlock(null)) { unlockingPadKey = vk; soundAfterPad = true; return; }
+    if (down && unlock(null)) { unlockingPadKey = vk; soundAfterPad = audio.state !== 'running'; return; }
     if (!down && unlockingPadKey === vk) { unlockingPadKey = null; return; }
     sendKey(down ? 1 : 0, vk, 0, 0, 0);
   }
@@ -348,6 +348,8 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     soundAfterPad = false;
     audio.resume();
   }
+  // The sound started after all (the browser let the pad's press count): nothing is left to do.
+  audio.addEventListener('statechange', () => { if (audio.state === 'running') soundAfterPad = false; });
   window.addEventListener('keydown', startSoundAfterPad);
   window.addEventListener('mousedown', startSoundAfterPad);
   window.addEventListener('touchstart', startSoundAfterPad);
