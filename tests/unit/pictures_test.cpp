@@ -166,7 +166,7 @@ protected:
 
     static void ExpectEmpty(const PictureSlot& s) {
         EXPECT_FALSE(s.hasBytes);
-        EXPECT_TRUE(s.fileBytes.empty());
+        EXPECT_FALSE(s.fileBytes);
         EXPECT_FALSE(s.hasPalette);
         EXPECT_EQ(s.width, 1);
         EXPECT_EQ(s.height, 1);
