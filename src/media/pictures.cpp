@@ -5,6 +5,7 @@
 #include "media/pictures.h"
 
 #include <cstdio>
+#include <cstring>
 #include <algorithm>
 #include <new>
 #include <string>
@@ -204,9 +205,17 @@ void PaintPicture(plat::Surface& surface, const PictureSlot& s, int x0 = 0, int 
         case 4:
             for (int x = x0; x < w; ++x) out[x] = colours[(row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15];
             break;
-        case 8:
-            for (int x = x0; x < w; ++x) out[x] = colours[row[x]];
+        case 8: {
+            // Four pixels looked up, then stored in one piece: the play sheets are 8-bit, and
+            // one store per pixel took a third longer.
+            int x = x0;
+            for (; x + 4 <= w; x += 4) {
+                const uint32_t four[4] = {colours[row[x]], colours[row[x + 1]], colours[row[x + 2]], colours[row[x + 3]]};
+                std::memcpy(out + x, four, sizeof four);
+            }
+            for (; x < w; ++x) out[x] = colours[row[x]];
             break;
+        }
         case 16:
             for (int x = x0; x < w; ++x) {
                 // 5-5-5; each channel's top bits are repeated below it so 31 becomes 255 and a
