@@ -684,6 +684,40 @@ TEST(MusicSynthTest, TheLoaderLoadsNoPresetAfterItIsToldToStop) {
     }
 }
 
+// From the cut, the loader reads every tune's presets before Start says the soundfont is loaded,
+// so the first tune opened needs none read when it is played, and sounds from its first buffer;
+// nor does a second tune, nor the first one again.
+TEST(MusicSynthTest, TheTunesPresetsAreLoadedFromTheCutBeforeTheFirstPlay) {
+    testing_support::TempDir dir;
+    testing_support::WriteFile(dir / "tiny.sf2", AsText(MakeTinyFont()));
+    testing_support::WriteFile(dir / "Title.mid", AsText(TuneOn(9, true)));
+    testing_support::WriteFile(dir / "Shop.mid", AsText(TuneOn(5, false)));
+    audio::MusicSynth synth;
+    std::vector<audio::MidiPreset> loaded;
+    synth.WatchPresetLoads([&](const audio::MidiPreset& p) { loaded.push_back(p); });
+    synth.Start(44100, {{dir / "tiny.sf2", "test"}}, nullptr, true, dir.path());
+    ASSERT_TRUE(synth.LoadedCut());
+    const std::vector<audio::MidiPreset> before = loaded;
+    for (const auto& tune : {Parsed(TuneOn(9, true)), Parsed(TuneOn(5, false))})
+        for (const audio::MidiPreset& p : tune->presets)
+            EXPECT_NE(std::find(before.begin(), before.end(), p), before.end())
+                << "bank " << p.bank << " program " << p.program << " was not loaded at start-up";
+    std::vector<float> out(2 * 512);
+    uint64_t serial = 0;
+    for (const Bytes& tune : {TuneOn(9, true), TuneOn(5, false), TuneOn(9, true)}) {
+        synth.Open(Parsed(tune));
+        synth.WaitUntilPrepared();
+        synth.Play(++serial);
+        std::fill(out.begin(), out.end(), 0.0f);
+        synth.Render(out.data(), 512, 1.0f);
+        EXPECT_GT(Peak(out), 0.001f) << "tune " << serial << " is silent in its first buffer";
+        synth.Stop();
+        for (int i = 0; i < 8; ++i) synth.Render(out.data(), 512, 1.0f);  // the fade
+    }
+    EXPECT_EQ(loaded.size(), before.size()) << "presets were read after a tune was opened";
+    synth.Shutdown();
+}
+
 // The media layer over SDL's dummy audio driver: a wave decoded once is kept, but a file that
 // has gone still fails its open with 275, as it did before it was kept.
 TEST(SdlMediaTest, AWaveFileRemovedWhileTheGameRunsIsMissingAgain) {

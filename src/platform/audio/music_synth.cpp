@@ -369,6 +369,12 @@ void MusicSynth::RunLoader(std::vector<SoundfontChoice> candidates) {
     }
     if (synth_ && !loaded_.load() && onNoSoundfont_)
         onNoSoundfont_("no soundfont for the tunes, so they are silent and only the effects play (" + tried + ")");
+    // Every tune's presets at once, while the game shows its first pictures: the first tune is
+    // opened and played in the same tick, and loading its presets only then made it start a
+    // fifth of a second late. The cut holds no more than the tunes' own presets, so keeping
+    // them all costs only their samples. (When they are more than the spare channels, those
+    // that fit are loaded, and each tune's open lets go of what it does not use.)
+    if (cut_) SelectOnSpareChannels(tunePresets_);
     {
         std::lock_guard<std::mutex> lock(preparedMutex_);
         loaderDone_.store(true);
@@ -441,7 +447,10 @@ int MusicSynth::LoadSoundfont(const std::string& path, std::string& why) {
         return FLUID_FAILED;
     }
     servedName_ = name;
-    if (!whole) cut_ = std::move(served);
+    if (!whole) {
+        cut_ = std::move(served);
+        tunePresets_ = std::move(sounding);
+    }
     loadedCut_.store(!whole);
     if (onNoSoundfont_ && !lacking.empty()) onNoSoundfont_(lacking);
     if (onNoSoundfont_ && dropped > 0)
@@ -461,6 +470,7 @@ void MusicSynth::LoadWholeSoundfont() {
     malloc_trim(0);
     loadedCut_.store(false);
     cut_.reset();
+    tunePresets_.clear();
     if (!servedName_.empty()) ForgetCut(servedName_);
     servedName_.clear();
     TakeLastError();
@@ -496,24 +506,39 @@ void MusicSynth::Prepare(const MidiTune& tune) {
         if (!loaded_.load()) return;
     }
 
-    // The presets the last tune held and this one does not are let go first, so that the
-    // samples of two tunes are never held at once; those both use stay where they are and are
-    // not read again. Then the new ones are selected on free spare channels.
-    auto wanted = [&](const MidiPreset& p) {
-        return std::find(tune.presets.begin(), tune.presets.end(), p) != tune.presets.end();
-    };
-    for (int ch = kTuneChannels; ch < kAllChannels; ++ch) {
-        if (spareUsed_[size_t(ch)] && !wanted(spareHeld_[size_t(ch)])) {
-            fluid_->fluid_synth_unset_program(synth_, ch);
-            spareUsed_[size_t(ch)] = false;
+    // From a cut whose presets all fit on the spare channels, every tune's presets were loaded
+    // at start-up and stay: there is nothing to let go of, and nothing new to read.
+    if (!KeepsEveryTunePreset()) {
+        // Otherwise the presets the last tune held and this one does not are let go first, so
+        // that the samples of two tunes are never held at once; those both use stay where they
+        // are and are not read again.
+        auto wanted = [&](const MidiPreset& p) {
+            return std::find(tune.presets.begin(), tune.presets.end(), p) != tune.presets.end();
+        };
+        for (int ch = kTuneChannels; ch < kAllChannels; ++ch) {
+            if (spareUsed_[size_t(ch)] && !wanted(spareHeld_[size_t(ch)])) {
+                fluid_->fluid_synth_unset_program(synth_, ch);
+                spareUsed_[size_t(ch)] = false;
+            }
         }
+        // The samples just let go of are large blocks; hand them back to the system before the
+        // new ones are read, so that the two tunes' samples do not add up in the process's memory.
+        malloc_trim(0);
     }
-    // The samples just let go of are large blocks; hand them back to the system before the new
-    // ones are read, so that the two tunes' samples do not add up in the process's memory.
-    malloc_trim(0);
-    // Each preset may take long to load (its samples read, and decompressed from an sf3): the
-    // stop is looked at before every one, so quitting waits for one at the most.
-    for (const MidiPreset& p : tune.presets) {
+    SelectOnSpareChannels(tune.presets);
+}
+
+// On the loader thread: whether the presets of every tune of the directory are held for the
+// whole run (a cut whose presets all fit on the spare channels).
+bool MusicSynth::KeepsEveryTunePreset() const {
+    return cut_ && tunePresets_.size() <= size_t(kAllChannels - kTuneChannels);
+}
+
+// On the loader thread: each of `presets` not held yet selected on a free spare channel, which
+// reads its samples. Each preset may take long to load (its samples read, and decompressed from
+// an sf3): the stop is looked at before every one, so quitting waits for one at the most.
+void MusicSynth::SelectOnSpareChannels(const std::vector<MidiPreset>& presets) {
+    for (const MidiPreset& p : presets) {
         if (stop_.load()) return;
         int free = -1;
         bool held = false;

@@ -5,11 +5,13 @@
 // - the audio thread (the mixer's callback, audio_mix.h) calls Apply() for the music commands
 //   the game sent and Render() for every buffer; it plays the tune's events into the synthesiser
 //   block by block, so their timing is the audio stream's own;
-// - a loader thread of this class loads the soundfont at start-up and, for every tune opened,
-//   selects the tune's presets on spare channels so that their samples are read from the
-//   soundfont before the tune starts (dynamic sample loading: a large soundfont costs only the
-//   samples the tunes use). Both can take a long time with a large soundfont, which is why
-//   neither runs on the game's thread nor on the audio thread;
+// - a loader thread of this class loads the soundfont at start-up and selects presets on spare
+//   channels so that their samples are read from the soundfont before a tune starts (dynamic
+//   sample loading: a large soundfont costs only the samples the tunes use). With the soundfont
+//   cut to the tunes of the data directory, every tune's presets are selected at start-up and
+//   kept, so a tune sounds from its first buffer; with the whole soundfont, each tune's are
+//   selected when it is opened, in place of the last tune's. Both can take a long time with a
+//   large soundfont, which is why neither runs on the game's thread nor on the audio thread;
 // - the game's thread only parses the file (in the media layer) and queues commands.
 // FluidSynth's own lock guards its state; the audio thread makes no call that takes that lock
 // while the loader is at work (it only renders), so loading never holds up the sound.
@@ -117,6 +119,8 @@ private:
     int LoadSoundfont(const std::string& path, std::string& why);
     void LoadWholeSoundfont();
     void Prepare(const MidiTune& tune);
+    void SelectOnSpareChannels(const std::vector<MidiPreset>& presets);
+    bool KeepsEveryTunePreset() const;
     bool PreparedForCurrentTune() const { return prepared_.load() >= requested_.load(); }
     void Dispatch(const MidiEvent& e);
     void EndPlay();
@@ -135,6 +139,7 @@ private:
     // Loader thread only: the cut the soundfont was loaded from, while it is, and the name the
     // checked file (cut or whole) was loaded by.
     std::shared_ptr<const SoundfontCut> cut_;
+    std::vector<MidiPreset> tunePresets_;  // what the tunes of the directory sound on, with the cut
     std::string servedName_;
     std::atomic<bool> loadedCut_{false};
 
