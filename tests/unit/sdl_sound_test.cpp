@@ -280,6 +280,41 @@ TEST(MusicSynthTest, ATunePlaysAndIsSilentSoonAfterItIsStopped) {
     synth.Shutdown();
 }
 
+// The synthesiser is not run while nothing can be heard: neither a few seconds after a stop, nor
+// a few seconds after a tune played to its end has rung out, nor before any tune played; and
+// it runs again at the next play.
+TEST(MusicSynthTest, NothingIsSynthesisedLongAfterATuneEndsOrIsStopped) {
+    const std::string font = InstalledSoundfont();
+    if (font.empty()) GTEST_SKIP() << "no General MIDI soundfont installed";
+    audio::MusicSynth synth;
+    synth.Start(44100, {{font, "test"}}, nullptr, true);
+    ASSERT_TRUE(synth.SoundfontLoaded());
+    std::vector<float> out(2 * 512);
+    auto render = [&](double seconds) {
+        for (int i = 0; i < int(seconds * 44100 / 512); ++i) synth.Render(out.data(), 512, 1.0f);
+    };
+    auto runsFor = [&](double seconds) {
+        const int64_t before = synth.SynthesisedFrames();
+        render(seconds);
+        return synth.SynthesisedFrames() - before;
+    };
+    render(6);
+    EXPECT_EQ(runsFor(1), 0) << "run before any tune";
+    synth.Open(OneNote());
+    synth.WaitUntilPrepared();
+    synth.Play(1);
+    EXPECT_GT(runsFor(0.5), 0);
+    render(10);  // the one-second tune ends, its note rings out, then its reverb
+    EXPECT_EQ(synth.FinishedPlays(), 1u);
+    EXPECT_EQ(runsFor(1), 0) << "run long after the tune ended";
+    synth.Play(2);
+    EXPECT_GT(runsFor(0.5), 0) << "not run again at the next play";
+    synth.Stop();
+    render(6);
+    EXPECT_EQ(runsFor(1), 0) << "run long after the stop";
+    synth.Shutdown();
+}
+
 // ---- The soundfont cut down to the tunes' presets ----------------------------------------------
 
 std::string AsText(const Bytes& b) { return std::string(b.begin(), b.end()); }

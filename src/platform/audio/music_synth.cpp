@@ -59,7 +59,7 @@ constexpr int kBlock = 64;  // frames rendered between two looks at the tune's e
 // leaves the effects room above them.
 constexpr double kSynthGain = 0.726;
 constexpr double kFadeSeconds = 0.06;  // a stopped tune fades this fast instead of cutting off
-constexpr double kIdleSeconds = 4.0;   // after this long stopped, nothing is left to render
+constexpr double kIdleSeconds = 4.0;   // after this long stopped or rung out, nothing is left to render
 
 // On a loader thread: the library opened and every function found, once for the process.
 // Null when it cannot be, with the reason in `why`.
@@ -662,7 +662,15 @@ void MusicSynth::Render(float* out, int frames, float gain) {
     if (muted_ && fade_ <= 0.0f) {
         idleFrames_ += frames;
         if (idleFrames_ > int64_t(kIdleSeconds * rate_)) return;  // nothing is left to hear
+    } else if (started_ && !playing_ && ready) {
+        // Played to its end: once its last notes have rung out, the same time for the reverb's
+        // tail, and nothing is rendered until the next play (the title's tune ends while the
+        // title may be left alone for long).
+        if (fluid_->fluid_synth_get_active_voice_count(synth_) > 0) idleFrames_ = 0;
+        else idleFrames_ += frames;
+        if (idleFrames_ > int64_t(kIdleSeconds * rate_)) return;
     }
+    synthesised_ += frames;
     const float step = float(1.0 / (kFadeSeconds * rate_));
     float* left = block_.data();
     float* right = block_.data() + kBlock;

@@ -98,8 +98,12 @@ public:
     void Play(uint64_t serial);
     void Stop();
     void Close();
-    // Adds `frames` stereo frames of music (interleaved) times `gain` to `out`.
+    // Adds `frames` stereo frames of music (interleaved) times `gain` to `out`. A few seconds
+    // after a tune was stopped, or after it ended and its last voice was gone, the synthesiser
+    // is no longer run at all until the next play.
     void Render(float* out, int frames, float gain);
+    // The frames the synthesiser has been run for so far (for the tests).
+    int64_t SynthesisedFrames() const { return synthesised_; }
 
     // ---- Any thread ----
     bool SoundfontLoaded() const { return loaded_.load(); }
@@ -169,7 +173,8 @@ private:
     size_t nextEvent_ = 0;
     float fade_ = 0;           // the music's own gain: 1 while a tune plays, ramped to 0 at a stop
     bool muted_ = true;        // stopped: the fade goes down and stays there until the next play
-    int64_t idleFrames_ = 0;   // frames rendered since the fade reached 0
+    int64_t idleFrames_ = 0;   // frames rendered since the fade reached 0, or since the last voice of an ended tune
+    int64_t synthesised_ = 0;
     std::vector<float> block_;
     std::atomic<uint64_t> finished_{0};
 };
