@@ -720,8 +720,9 @@ TEST(MusicSynthTest, TheLoaderLoadsNoPresetAfterItIsToldToStop) {
 }
 
 // From the cut, the loader reads every tune's presets before Start says the soundfont is loaded,
-// so the first tune opened needs none read when it is played, and sounds from its first buffer;
-// nor does a second tune, nor the first one again.
+// so the first tune opened needs none read when it is played, and sounds in the very buffer
+// that takes up its open and play, as the game sends them in one tick; so do a second tune and
+// the first one again.
 TEST(MusicSynthTest, TheTunesPresetsAreLoadedFromTheCutBeforeTheFirstPlay) {
     testing_support::TempDir dir;
     testing_support::WriteFile(dir / "tiny.sf2", AsText(MakeTinyFont()));
@@ -741,7 +742,6 @@ TEST(MusicSynthTest, TheTunesPresetsAreLoadedFromTheCutBeforeTheFirstPlay) {
     uint64_t serial = 0;
     for (const Bytes& tune : {TuneOn(9, true), TuneOn(5, false), TuneOn(9, true)}) {
         synth.Open(Parsed(tune));
-        synth.WaitUntilPrepared();
         synth.Play(++serial);
         std::fill(out.begin(), out.end(), 0.0f);
         synth.Render(out.data(), 512, 1.0f);

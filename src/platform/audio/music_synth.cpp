@@ -380,7 +380,15 @@ void MusicSynth::RunLoader(std::vector<SoundfontChoice> candidates) {
     // fifth of a second late. The cut holds no more than the tunes' own presets, so keeping
     // them all costs only their samples. (When they are more than the spare channels, those
     // that fit are loaded, and each tune's open lets go of what it does not use.)
-    if (cut_) SelectOnSpareChannels(tunePresets_);
+    if (cut_) {
+        SelectOnSpareChannels(tunePresets_);
+        heldAhead_.store(KeepsEveryTunePreset() && !stop_.load() &&
+                         std::all_of(tunePresets_.begin(), tunePresets_.end(), [&](const MidiPreset& p) {
+                             for (int ch = kTuneChannels; ch < kAllChannels; ++ch)
+                                 if (spareUsed_[size_t(ch)] && spareHeld_[size_t(ch)] == p) return true;
+                             return false;
+                         }));
+    }
     {
         std::lock_guard<std::mutex> lock(preparedMutex_);
         loaderDone_.store(true);
@@ -470,13 +478,13 @@ int MusicSynth::LoadSoundfont(const std::string& path, std::string& why) {
 // in place of the cut. Every channel lets go of its preset first, so nothing still plays from the
 // cut when it goes.
 void MusicSynth::LoadWholeSoundfont() {
+    heldAhead_.store(false);
     for (int ch = 0; ch < kAllChannels; ++ch) fluid_->fluid_synth_unset_program(synth_, ch);
     std::fill(spareUsed_.begin(), spareUsed_.end(), false);
     fluid_->fluid_synth_sfunload(synth_, soundfontId_, 0);
     malloc_trim(0);
     loadedCut_.store(false);
     cut_.reset();
-    tunePresets_.clear();
     if (!servedName_.empty()) ForgetCut(servedName_);
     servedName_.clear();
     TakeLastError();
@@ -572,12 +580,38 @@ void MusicSynth::Open(std::shared_ptr<const MidiTune> tune) {
     if (!loaderStarted_) return;
     Close();
     tune_ = std::move(tune);
+    switchPending_ = false;
+    if (HeldAhead(*tune_)) {
+        // Nothing to load: the tune is made ready here, so that a play in the same buffer starts
+        // it at once, rather than a buffer later when the loader has woken. A tune still fading
+        // out is faded within this buffer and let go of at the next (Render).
+        if (quiet_.load()) ReleaseTuneChannels();
+        else switchPending_ = true;
+        return;
+    }
     {
         std::lock_guard<std::mutex> lock(jobsMutex_);
         jobs_.push_back(tune_);
         ++requested_;
     }
     jobsReady_.notify_one();
+}
+
+// On the audio thread: whether every preset of `tune` is held from start-up and the loader has
+// nothing in hand, so that the audio thread may make the synthesiser's calls that preparing it
+// needs (the loader waits for a job, and only Open gives it one).
+bool MusicSynth::HeldAhead(const MidiTune& tune) const {
+    if (!loaderDone_.load() || !loaded_.load() || !heldAhead_.load() || !PreparedForCurrentTune()) return false;
+    return std::all_of(tune.presets.begin(), tune.presets.end(), [&](const MidiPreset& p) {
+        return std::find(tunePresets_.begin(), tunePresets_.end(), p) != tunePresets_.end();
+    });
+}
+
+// What Prepare does before a tune, when nothing is to be loaded: no voice left, and the tune's
+// channels without the last tune's programs.
+void MusicSynth::ReleaseTuneChannels() {
+    fluid_->fluid_synth_all_sounds_off(synth_, -1);
+    for (int ch = 0; ch < kTuneChannels; ++ch) fluid_->fluid_synth_unset_program(synth_, ch);
 }
 
 void MusicSynth::Play(uint64_t serial) {
@@ -630,7 +664,11 @@ void MusicSynth::Dispatch(const MidiEvent& e) {
 
 void MusicSynth::Render(float* out, int frames, float gain) {
     if (!loaderDone_.load()) return;  // before it, synth_ is the loader's
-    const bool ready = PreparedForCurrentTune();
+    if (switchPending_ && quiet_.load()) {
+        ReleaseTuneChannels();
+        switchPending_ = false;
+    }
+    const bool ready = PreparedForCurrentTune() && !switchPending_;
     const bool sounding = loaded_.load();
     if (playing_ && !started_ && ready) {
         if (sounding) {
@@ -671,7 +709,9 @@ void MusicSynth::Render(float* out, int frames, float gain) {
         if (idleFrames_ > int64_t(kIdleSeconds * rate_)) return;
     }
     synthesised_ += frames;
-    const float step = float(1.0 / (kFadeSeconds * rate_));
+    // A tune opened over one still fading out takes the rest of the fade within this buffer.
+    const float step = switchPending_ ? std::max(float(1.0 / (kFadeSeconds * rate_)), 1.0f / float(std::max(frames - kBlock, 1)))
+                                      : float(1.0 / (kFadeSeconds * rate_));
     float* left = block_.data();
     float* right = block_.data() + kBlock;
     for (int done = 0; done < frames; done += kBlock) {

@@ -17,7 +17,9 @@
 // while the loader is at work (it only renders), so loading never holds up the sound.
 //
 // A tune that is told to play before its presets are ready waits at its start and begins as
-// soon as they are: it is late by the loading time rather than missing its first notes.
+// soon as they are: it is late by the loading time rather than missing its first notes. A tune
+// whose presets were all loaded at start-up is made ready on the audio thread at its open,
+// while the loader has nothing in hand, and starts in the buffer that takes up its play.
 //
 // Quitting waits for no more than the one preset being loaded: the loader looks at its stop
 // between any two presets it loads, and a tune has at most kMaxTunePresets of them
@@ -125,6 +127,8 @@ private:
     void Prepare(const MidiTune& tune);
     void SelectOnSpareChannels(const std::vector<MidiPreset>& presets);
     bool KeepsEveryTunePreset() const;
+    bool HeldAhead(const MidiTune& tune) const;
+    void ReleaseTuneChannels();
     bool PreparedForCurrentTune() const { return prepared_.load() >= requested_.load(); }
     void Dispatch(const MidiEvent& e);
     void EndPlay();
@@ -143,7 +147,10 @@ private:
     // Loader thread only: the cut the soundfont was loaded from, while it is, and the name the
     // checked file (cut or whole) was loaded by.
     std::shared_ptr<const SoundfontCut> cut_;
-    std::vector<MidiPreset> tunePresets_;  // what the tunes of the directory sound on, with the cut
+    // What the tunes of the directory sound on, with the cut; written before loaderDone_ is set
+    // and only read after, by the audio thread too while heldAhead_ says they are all held.
+    std::vector<MidiPreset> tunePresets_;
+    std::atomic<bool> heldAhead_{false};
     std::string servedName_;
     std::atomic<bool> loadedCut_{false};
 
@@ -168,6 +175,7 @@ private:
     std::atomic<uint64_t> requested_{0};  // tunes handed to the loader so far
     bool playing_ = false;     // told to play and not yet at its end or stopped
     bool started_ = false;     // playing, and its presets were ready: the events are going out
+    bool switchPending_ = false;  // opened with its presets held, while the last tune fades out
     uint64_t playSerial_ = 0;
     int64_t position_ = 0;     // frames played of the tune
     size_t nextEvent_ = 0;
