@@ -218,8 +218,8 @@ StallFigures MeasureStalls(const std::string& dataDir, const std::string& soundf
 // MS is the time from the game's "play" to the first sample of the tune over -60 dBFS (the
 // buffer it is in was made at a known moment, and the sample lies so many frames into it),
 // FRAMES the frames from the buffer that took the play up to that sample, "-" for both when the
-// tune was stopped first or never sounded; "effect" when an effect started in between, which
-// may be what was heard. Who calls it: scripts/bench, on a recording of the game going through
+// tune was stopped first or never sounded. Frames where an effect sounds are passed over, and
+// "effect" says there were some before the onset (the tune may have begun under the effect). Who calls it: scripts/bench, on a recording of the game going through
 // its title, story and shop, of this build and of the baseline's.
 int TuneOnsetsMain(const std::string& rawPath, const std::string& probePath) {
     std::ifstream raw(rawPath, std::ios::binary);
@@ -240,7 +240,7 @@ int TuneOnsetsMain(const std::string& rawPath, const std::string& probePath) {
     };
     std::vector<Play> plays;
     std::vector<std::pair<int64_t, int64_t>> buffers;  // first frame, made at (ns)
-    std::vector<int64_t> effectFrames;
+    std::vector<std::pair<int64_t, int64_t>> effectSpans;  // from its first frame to a little past its last
     size_t taken = 0;  // "music-play" lines matched to the tune commands so far
     std::string line;
     while (std::getline(probe, line)) {
@@ -260,9 +260,9 @@ int TuneOnsetsMain(const std::string& rawPath, const std::string& probePath) {
             if (alias == "bgmmidi") plays.push_back(p);
         } else if (what == "effect") {
             uint64_t serial = 0;
-            int64_t frame = 0;
-            in >> serial >> frame;
-            effectFrames.push_back(frame);
+            int64_t frame = 0, length = 0;
+            in >> serial >> frame >> length;
+            effectSpans.push_back({frame, frame + length + rate / 50});
         } else if (what == "music-play" || what == "music-stop") {
             int64_t frame = 0;
             in >> frame;
@@ -274,9 +274,20 @@ int TuneOnsetsMain(const std::string& rawPath, const std::string& probePath) {
     for (const Play& p : plays) {
         if (p.frame < 0) continue;
         const int64_t until = p.until < 0 ? frames : std::min(p.until, frames);
+        // Frames where an effect sounds are passed over: what is heard there need not be the tune.
+        auto underEffect = [&](int64_t f) {
+            return std::any_of(effectSpans.begin(), effectSpans.end(),
+                               [&](const auto& e) { return e.first <= f && f < e.second; });
+        };
         int64_t onset = -1;
-        for (int64_t f = p.frame; f < until && onset < 0; ++f)
+        bool effect = false;
+        for (int64_t f = p.frame; f < until && onset < 0; ++f) {
+            if (underEffect(f)) {
+                effect = true;
+                continue;
+            }
             if (std::abs(int(samples[size_t(2 * f)])) >= 33 || std::abs(int(samples[size_t(2 * f + 1)])) >= 33) onset = f;
+        }
         if (onset < 0) {
             std::printf("tune %llu - -\n", (unsigned long long)p.serial);
             continue;
@@ -285,8 +296,6 @@ int TuneOnsetsMain(const std::string& rawPath, const std::string& probePath) {
         for (const auto& [f, ns] : buffers)
             if (f <= onset) first = f, madeNs = ns;
         const double ms = double(madeNs - p.commandNs) / 1e6 + 1000.0 * double(onset - first) / rate;
-        const bool effect = std::any_of(effectFrames.begin(), effectFrames.end(),
-                                        [&](int64_t e) { return e >= p.frame && e <= onset; });
         std::printf("tune %llu %.1f %lld%s\n", (unsigned long long)p.serial, ms, (long long)(onset - p.frame),
                     effect ? " effect" : "");
     }
