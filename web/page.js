@@ -13,9 +13,10 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   const context2d = canvas.getContext('2d', { alpha: false });
   const image = context2d.createImageData(512, 288);
   const imageWords = new Uint32Array(image.data.buffer);
-  // What the page's end-to-end test reads: the ticks run, the frames shown, and when the first
-  // frame after the first tick (the title's first picture) was on the canvas.
-  const stats = { firstFrameMs: -1, presents: 0, ticks: 0, soundStartedMs: -1, firstMusicMs: -1 };
+  // What the page's end-to-end test reads: the ticks run, the frames shown and the rectangles put
+  // on the canvas for them, and when the first frame after the first tick (the title's first
+  // picture) was on the canvas.
+  const stats = { firstFrameMs: -1, presents: 0, uploads: 0, ticks: 0, soundStartedMs: -1, firstMusicMs: -1 };
   window.kelpoStats = stats;
 
   const words = () => window.kelpoWords[window.kelpoLanguage];
@@ -141,6 +142,15 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   const peaks = { music: 0, effects: 0 };
   window.kelpoAudioPeaks = peaks;
   const scratch = new Float32Array(2048);
+  // The meters are read in every animation frame while something sounds and for a second after
+  // (the analysers hold the last 2048 samples); then the page stops reading them and suspends
+  // the audio context, whose graph would otherwise run on, rendering silence, for as long as the
+  // page is open. The next effect or tune resumes it (wake).
+  const quietMs = 1000;
+  let metering = false, quietSince = -1, suspended = false;
+  function sounding() {
+    return voices.some((v) => v) || (tune !== null && !tune.element.paused && !tune.element.ended);
+  }
   function meter() {
     const meters = { music: musicMeter, effects: effectsMeter };
     for (const name in meters) {
@@ -150,9 +160,24 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       peaks[name] = Math.max(peaks[name], peak);
       if (name === 'music' && peak > 0.001 && stats.firstMusicMs < 0) stats.firstMusicMs = performance.now();
     }
+    const now = performance.now();
+    if (sounding()) quietSince = -1;
+    else if (quietSince < 0) quietSince = now;
+    if (quietSince >= 0 && now - quietSince >= quietMs) {
+      metering = false;
+      if (unlocked && audio.state === 'running') { suspended = true; audio.suspend(); }
+      return;
+    }
     requestAnimationFrame(meter);
   }
-  requestAnimationFrame(meter);
+  // Something starts to sound (or may: a tune asked to play): the context runs again if the page
+  // suspended it, and the meters are read.
+  function wake() {
+    quietSince = -1;
+    if (suspended && unlocked) { suspended = false; audio.resume(); }
+    if (!metering) { metering = true; requestAnimationFrame(meter); }
+  }
+  wake();
 
   // The volume setting's square, as on the desktop (50 is about 12 dB down).
   function gainOf(volume) { const v = Math.max(0, Math.min(100, volume)) / 100; return v * v; }
@@ -160,6 +185,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   function startTune() {
     if (!tune || !tune.wanted || !unlocked) return;
     tune.element.currentTime = 0;
+    wake();
     const playing = tune.element.play();
     if (playing) playing.catch(() => {});
   }
@@ -179,6 +205,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       source.buffer = waves[id];
       source.connect(effectsGain);
       source.onended = () => { if (voices[voice] === source) voices[voice] = null; };
+      wake();
       source.start();
       voices[voice] = source;
     },
@@ -194,6 +221,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       element.src = url;
       const source = audio.createMediaElementSource(element);
       source.connect(musicGain);
+      element.addEventListener('playing', wake);
       tune = { element: element, source: source, wanted: false };
     },
     // Played once, from its start: nothing starts a tune again when it ends.
@@ -221,7 +249,9 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     if (unlocked || !window.kelpoLoaded) return false;
     unlocked = true;
     stats.soundStartedMs = performance.now();
+    suspended = false;
     audio.resume();
+    wake();
     prompt.hidden = true;
     canvas.focus();
     startTune();
@@ -456,15 +486,29 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   }
 
   Module.kelpoPage = {
-    present(pixels, width, height, ticks) {
-      // 0x00RRGGBB to the canvas's bytes R, G, B, A (little-endian words 0xAABBGGRR).
-      for (let i = 0; i < pixels.length; ++i) {
-        const p = pixels[i];
-        imageWords[i] = 0xFF000000 | ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
+    // The rectangles of the picture that changed (x, y, w, h each; none when the game drew only
+    // what was already there): only those are converted and put on the canvas.
+    present(pixels, width, height, rects, ticks) {
+      for (let k = 0; k + 3 < rects.length; k += 4) {
+        const x = rects[k], y = rects[k + 1], w = rects[k + 2], h = rects[k + 3];
+        // 0x00RRGGBB to the canvas's bytes R, G, B, A (little-endian words 0xAABBGGRR).
+        for (let row = y; row < y + h; ++row) {
+          for (let i = row * width + x, end = i + w; i < end; ++i) {
+            const p = pixels[i];
+            imageWords[i] = 0xFF000000 | ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
+          }
+        }
+        context2d.putImageData(image, 0, 0, x, y, w, h);
+        stats.uploads++;
       }
-      context2d.putImageData(image, 0, 0);
-      stats.presents++;
+      if (rects.length > 0) stats.presents++;
       if (stats.firstFrameMs < 0 && ticks >= 1) stats.firstFrameMs = performance.now();
+    },
+    // The scene the game reports (window.kelpoScene, for Continue and the end-to-end test).
+    scene(scene) {
+      if (window.kelpoScene === scene) return;
+      window.kelpoScene = scene;
+      updateResume();
     },
     message(text) {
       document.getElementById('message-text').textContent = text;
@@ -683,11 +727,6 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   }
   promptResume.addEventListener('click', (e) => { unlock(e); resume(); });
   resumeButton.addEventListener('click', () => { canvas.focus(); resume(); });
-  let sceneSeen = -1;
-  (function watchScene() {
-    if (window.kelpoScene !== sceneSeen) { sceneSeen = window.kelpoScene; updateResume(); }
-    requestAnimationFrame(watchScene);
-  })();
 
   // ---- Ready: the game runs -------------------------------------------------------------
   // The prompt asks for the first key; a key or tap made while loading starts the sound now.
