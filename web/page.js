@@ -138,46 +138,52 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   let tune = null;     // { element, source, wanted }: the open tune and whether it should play
   let unlocked = false;
   let ended = false;   // the game has ended: the page takes no more input
-  // The loudest sample each part of the graph has carried so far (the end-to-end test reads it).
+  // The loudest sample each part of the graph has carried so far, and when the tune was first
+  // heard: the end-to-end test reads them through kelpoAudioPeaks() while it waits for a sound,
+  // which reads the analysers then; the page itself never polls them. Each analyser holds the
+  // last 4096 samples (85 ms at 48 kHz), more than the test waits between two reads.
   const peaks = { music: 0, effects: 0 };
-  window.kelpoAudioPeaks = peaks;
-  const scratch = new Float32Array(2048);
-  // The meters are read in every animation frame while something sounds and for a second after
-  // (the analysers hold the last 2048 samples); then the page stops reading them and suspends
-  // the audio context, whose graph would otherwise run on, rendering silence, for as long as the
-  // page is open. The next effect or tune resumes it (wake).
-  const quietMs = 1000;
-  let metering = false, quietSince = -1, suspended = false;
-  function sounding() {
-    return voices.some((v) => v) || (tune !== null && !tune.element.paused && !tune.element.ended);
-  }
-  function meter() {
+  effectsMeter.fftSize = musicMeter.fftSize = 4096;
+  const scratch = new Float32Array(4096);
+  window.kelpoAudioPeaks = () => {
     const meters = { music: musicMeter, effects: effectsMeter };
+    const now = performance.now();
     for (const name in meters) {
       meters[name].getFloatTimeDomainData(scratch);
       let peak = 0;
-      for (let i = 0; i < scratch.length; ++i) peak = Math.max(peak, Math.abs(scratch[i]));
+      for (let i = 0; i < scratch.length; ++i) {
+        const level = Math.abs(scratch[i]);
+        // The first audible sample of the tune, timed by its place in the analyser's window.
+        if (name === 'music' && level > 0.001 && stats.firstMusicMs < 0) {
+          stats.firstMusicMs = now - (scratch.length - i) * 1000 / audio.sampleRate;
+        }
+        peak = Math.max(peak, level);
+      }
       peaks[name] = Math.max(peaks[name], peak);
-      if (name === 'music' && peak > 0.001 && stats.firstMusicMs < 0) stats.firstMusicMs = performance.now();
     }
-    const now = performance.now();
-    if (sounding()) quietSince = -1;
-    else if (quietSince < 0) quietSince = now;
-    if (quietSince >= 0 && now - quietSince >= quietMs) {
-      metering = false;
-      if (unlocked && audio.state === 'running') { suspended = true; audio.suspend(); }
-      return;
-    }
-    requestAnimationFrame(meter);
+    return peaks;
+  };
+  // The audio context runs only while something sounds and for a second after: then the page
+  // suspends it, since its graph would otherwise run on, rendering silence, for as long as the
+  // page is open. An effect or a tune starting resumes it (wake); each one ending or stopping
+  // looks again (quieted).
+  const quietMs = 1000;
+  let quietTimer = 0, suspended = false;
+  function sounding() {
+    return voices.some((v) => v) || (tune !== null && !tune.element.paused && !tune.element.ended);
   }
-  // Something starts to sound (or may: a tune asked to play): the context runs again if the page
-  // suspended it, and the meters are read.
   function wake() {
-    quietSince = -1;
+    clearTimeout(quietTimer);
+    quietTimer = 0;
     if (suspended && unlocked) { suspended = false; audio.resume(); }
-    if (!metering) { metering = true; requestAnimationFrame(meter); }
   }
-  wake();
+  function quieted() {
+    clearTimeout(quietTimer);
+    quietTimer = setTimeout(() => {
+      quietTimer = 0;
+      if (unlocked && !sounding() && audio.state === 'running') { suspended = true; audio.suspend(); }
+    }, quietMs);
+  }
 
   // The volume setting's square, as on the desktop (50 is about 12 dB down).
   function gainOf(volume) { const v = Math.max(0, Math.min(100, volume)) / 100; return v * v; }
@@ -204,7 +210,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       const source = audio.createBufferSource();
       source.buffer = waves[id];
       source.connect(effectsGain);
-      source.onended = () => { if (voices[voice] === source) voices[voice] = null; };
+      source.onended = () => { if (voices[voice] === source) voices[voice] = null; quieted(); };
       wake();
       source.start();
       voices[voice] = source;
@@ -212,7 +218,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     stop(voice) {
       const source = voices[voice];
       voices[voice] = null;
-      if (source) { try { source.stop(); } catch (e) { /* already ended */ } source.disconnect(); }
+      if (source) { try { source.stop(); } catch (e) { /* already ended */ } source.disconnect(); quieted(); }
     },
     openTune(url) {
       this.closeTune();
@@ -222,6 +228,8 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       const source = audio.createMediaElementSource(element);
       source.connect(musicGain);
       element.addEventListener('playing', wake);
+      element.addEventListener('pause', quieted);
+      element.addEventListener('ended', quieted);
       tune = { element: element, source: source, wanted: false };
     },
     // Played once, from its start: nothing starts a tune again when it ends.
@@ -234,6 +242,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       tune.element.load();
       tune.source.disconnect();
       tune = null;
+      quieted();
     },
     volumes(music, effects) {
       musicGain.gain.value = gainOf(music);
@@ -251,10 +260,10 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     stats.soundStartedMs = performance.now();
     suspended = false;
     audio.resume();
-    wake();
     prompt.hidden = true;
     canvas.focus();
     startTune();
+    quieted();
     updateResume();
     if (event) event.preventDefault();
     return true;
