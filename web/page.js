@@ -147,16 +147,21 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   const scratch = new Float32Array(4096);
   window.kelpoAudioPeaks = () => {
     const meters = { music: musicMeter, effects: effectsMeter };
-    const now = performance.now();
+    // The page's time at which the i-th sample of the window reaches the output: the window ends
+    // at the context's render time, which runs ahead of the output by the output's latency.
+    const stamp = audio.getOutputTimestamp ? audio.getOutputTimestamp() : {};
+    const end = audio.currentTime, rate = audio.sampleRate, now = performance.now();
+    const heardAt = (i) => {
+      const back = (scratch.length - i) / rate;
+      return stamp.performanceTime > 0 ? stamp.performanceTime + (end - back - stamp.contextTime) * 1000 : now - back * 1000;
+    };
     for (const name in meters) {
       meters[name].getFloatTimeDomainData(scratch);
       let peak = 0;
       for (let i = 0; i < scratch.length; ++i) {
         const level = Math.abs(scratch[i]);
         // The first audible sample of the tune, timed by its place in the analyser's window.
-        if (name === 'music' && level > 0.001 && stats.firstMusicMs < 0) {
-          stats.firstMusicMs = now - (scratch.length - i) * 1000 / audio.sampleRate;
-        }
+        if (name === 'music' && level > 0.001 && stats.firstMusicMs < 0) stats.firstMusicMs = heardAt(i);
         peak = Math.max(peak, level);
       }
       peaks[name] = Math.max(peaks[name], peak);
