@@ -180,7 +180,8 @@ const lines = [];
 try {
   await measurePage('about:blank');  // the browser's own start settles first
   const blank = await measurePage('about:blank');
-  lines.push(`blank page: ${blank.total.toFixed(1)} % of a core (all the browser's processes)`);
+  const blankTypes = Object.entries(blank.byType).filter(([, v]) => v >= 0.05).map(([k, v]) => `${k} ${v.toFixed(1)}`).join(', ');
+  lines.push(`blank page: ${blank.total.toFixed(1)} % of a core over ${seconds} s (${blankTypes})`);
   for (const p of pages) {
     const r = await measurePage(p.address);
     const types = Object.entries(r.byType).filter(([, v]) => v >= 0.05).map(([k, v]) => `${k} ${v.toFixed(1)}`).join(', ');

@@ -6,6 +6,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <cstdio>
 
@@ -76,7 +77,9 @@ void WebBackend::ScheduleTick() {
     if (tickTimeout_ != 0) emscripten_clear_timeout(tickTimeout_);
     tickTimeout_ = 0;
     if (testClock_ || Held() || !armed_) return;
-    const double wait = std::max(0.0, due_ - emscripten_get_now());
+    // In whole milliseconds, rounded up: the browser drops the fraction of a timeout's delay, and
+    // a timeout a fraction early would come twice for one tick.
+    const double wait = std::max(0.0, std::ceil(due_ - emscripten_get_now()));
     tickTimeout_ = emscripten_set_timeout([](void*) { gBackend->TickTimeout(); }, wait, nullptr);
 }
 
