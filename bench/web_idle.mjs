@@ -86,13 +86,14 @@ function processTree(root) {
   for (const [pid, s] of parents) if (within(pid)) tree.set(pid, { type: processType(pid), ticks: s.ticks, threads: threads(pid) });
   return tree;
 }
-// The clock ticks each type of process used between two trees (a process that started between
-// them counts from zero; one that ended is left out).
+// The clock ticks each type of process used between two trees. Only processes in both count: one
+// that started meanwhile is the browser's spare renderer, made ahead for the next page, whose
+// start-up is no page's.
 function used(before, after) {
   const byType = {};
   for (const [pid, p] of after) {
     const was = before.get(pid);
-    byType[p.type] = (byType[p.type] || 0) + p.ticks - (was ? was.ticks : 0);
+    if (was) byType[p.type] = (byType[p.type] || 0) + p.ticks - was.ticks;
   }
   return byType;
 }
@@ -102,7 +103,8 @@ function rendererThreads(before, after) {
   for (const [pid, p] of after) {
     if (p.type !== 'renderer') continue;
     const was = before.get(pid);
-    for (const [name, ticks] of Object.entries(p.threads)) byName[name] = (byName[name] || 0) + ticks - (was?.threads[name] || 0);
+    if (!was) continue;
+    for (const [name, ticks] of Object.entries(p.threads)) byName[name] = (byName[name] || 0) + ticks - (was.threads[name] || 0);
   }
   return byName;
 }
@@ -130,6 +132,7 @@ async function measurePage(address) {
     ticksAtStart = await page.evaluate(() => window.kelpoStats.ticks);
   } else {
     await page.goto(address);
+    await sleep(3000);  // the renderer's own start-up, over before the game's page is measured too
   }
   const metrics = async () => Object.fromEntries((await session.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
   const uploads = () => page.evaluate(() => (window.kelpoStats ? window.kelpoStats.uploads ?? -1 : -1));
@@ -182,6 +185,8 @@ try {
   const blank = await measurePage('about:blank');
   const blankTypes = Object.entries(blank.byType).filter(([, v]) => v >= 0.05).map(([k, v]) => `${k} ${v.toFixed(1)}`).join(', ');
   lines.push(`blank page: ${blank.total.toFixed(1)} % of a core over ${seconds} s (${blankTypes})`);
+  const blankThreads = Object.entries(blank.threads).filter(([, v]) => v >= 0.05).sort((a, b) => b[1] - a[1]);
+  lines.push(`blank page: the renderer's threads: ${blankThreads.map(([k, v]) => `${k} ${v.toFixed(1)}`).join(', ')}`);
   for (const p of pages) {
     const r = await measurePage(p.address);
     const types = Object.entries(r.byType).filter(([, v]) => v >= 0.05).map(([k, v]) => `${k} ${v.toFixed(1)}`).join(', ');
