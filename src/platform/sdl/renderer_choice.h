@@ -14,6 +14,9 @@
 //   rasterizer it is replaced by the software renderer.
 // The software renderer is always made with framebuffer acceleration off
 // (SDL_FRAMEBUFFER_ACCELERATION=0), or SDL would put its window image behind OpenGL again.
+// When the choice is software, the presenter puts the renderer away again and draws on that
+// window image itself, sending only what changed (presenter.h); "software" means that to the
+// player.
 #pragma once
 
 #include <SDL.h>
@@ -52,8 +55,10 @@ std::string GlRendererOf(SDL_Renderer* renderer);
 std::vector<std::string> RenderDriverNames();
 
 // Makes the renderer for `window` as described above; `named` is --renderer's value (empty when
-// not given). On success `why` says in a few words how it was chosen; on failure it is SDL's
-// error and the result is null.
-SDL_Renderer* CreateChosenRenderer(SDL_Window* window, const std::string& named, std::string& why);
+// not given), `glForcedSoftware` what SoftwareGlForced says of the environment's
+// LIBGL_ALWAYS_SOFTWARE (main() reads it). On success `why` says in a few words how it was
+// chosen; on failure it is SDL's error and the result is null.
+SDL_Renderer* CreateChosenRenderer(SDL_Window* window, const std::string& named, bool glForcedSoftware,
+                                   std::string& why);
 
 }  // namespace sdl
