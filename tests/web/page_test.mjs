@@ -21,7 +21,8 @@
 // the test clock (?clock=test: the test runs the ticks, as the simulator does) and ends on the
 // simulator's picture, the game hears exactly the key calls a keyboard playing the same presses
 // makes, two fingers hold two buttons at once, a swipe on the picture leaves the page where it is,
-// and turning the phone re-fits the picture; and the page's media player answers the media book's
+// and turning the phone re-fits the picture; a stubbed game controller, plugged in mid-game and
+// unplugged while it holds a key, makes the key calls and the picture the keyboard makes; and the page's media player answers the media book's
 // table of command forms (tests/fixtures/media-book.txt) as the desktop and the simulator do. Last, in the first context: Chromium finds the page
 // installable, and offline the page reloads from its service worker with the saved game, which
 // Continue loads in one step. Prints the page's start-up time, bytes and memory for the README's
