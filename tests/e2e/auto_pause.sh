@@ -15,7 +15,7 @@ e2e_arguments auto_pause "$@"
 # ---- Outside Xvfb. ----------------------------------------------------------------------------
 if outside_xvfb; then
     need_tools xvfb-run xauth xdotool display timeout
-    [ -x "$KELPO" ] || fail "no kelpo binary at $KELPO"
+    need_kelpo
     rerun_in_xvfb 1280x1024x24 240
     exit
 fi
@@ -30,12 +30,8 @@ export XDG_DATA_HOME=$WORK/xdg-data
 note_windows_before
 display -size 64x64 xc:white &
 kill_at_exit $!
-OTHER=
-for _ in $(seq 1 50); do
-    OTHER=$(other_windows | tail -1)
-    [ -n "$OTHER" ] && break
-    sleep 0.2
-done
+find_box 10
+OTHER=$box
 [ -n "$OTHER" ] || fail "the second window did not show"
 
 # start CASE [OPTION]...: starts kelpo with a recording and waits for its window; sets WID.

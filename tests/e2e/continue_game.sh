@@ -17,8 +17,7 @@ SIM=$(dirname "$KELPO")/kelpo-sim
 # ---- Outside Xvfb: check the tools, then run this same script inside a fresh X server. -------
 if outside_xvfb; then
     need_tools xvfb-run xauth xdotool import compare timeout
-    [ -x "$KELPO" ] || fail "no kelpo binary at $KELPO"
-    [ -x "$SIM" ] || fail "no kelpo-sim beside $KELPO"
+    need_kelpo kelpo-sim
     [ -f "$DATA/Dat12.dat" ] || fail "no generated data directory at $DATA"
     rerun_in_xvfb 1280x1024x24 150
     exit

@@ -28,7 +28,7 @@ BUILD=$(dirname "$KELPO")
 # ---- Outside Xvfb. ----------------------------------------------------------------------------
 if outside_xvfb; then
     need_tools xvfb-run xauth xdotool identify timeout
-    [ -x "$KELPO" ] || fail "no kelpo binary at $KELPO"
+    need_kelpo
     [ -x "$BUILD/tests/kelpo-record" ] || fail "no kelpo-record beside kelpo (it is built with the tests)"
     rerun_in_xvfb 1600x1200x24 280
     exit

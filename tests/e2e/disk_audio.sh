@@ -22,8 +22,7 @@ CHECK=$(dirname "$KELPO")/kelpo-audio-check
 # ---- Outside Xvfb. ----------------------------------------------------------------------------
 if outside_xvfb; then
     need_tools xvfb-run xauth xdotool timeout
-    [ -x "$KELPO" ] || fail "no kelpo binary at $KELPO"
-    [ -x "$CHECK" ] || fail "no kelpo-audio-check beside $KELPO"
+    need_kelpo kelpo-audio-check
     [ -f "$DATA/Demo.bmp" ] && [ -f "$DATA/Kelpo3.mid" ] || fail "no generated data directory at $DATA"
     rerun_in_xvfb 1280x1024x24 200
     exit

@@ -25,7 +25,7 @@ whole_save() {
 # ---- Outside Xvfb. ----------------------------------------------------------------------------
 if outside_xvfb; then
     need_tools xvfb-run xauth xdotool import identify convert timeout
-    [ -x "$KELPO" ] || fail "no kelpo binary at $KELPO"
+    need_kelpo
     [ -f "$DATA/Demo.bmp" ] && [ -f "$DATA/SaveData.txt" ] || fail "no generated data directory at $DATA"
     make_scratch
 

@@ -18,7 +18,7 @@ e2e_arguments player_told "$@"
 # ---- Outside Xvfb. ----------------------------------------------------------------------------
 if outside_xvfb; then
     need_tools xvfb-run xauth xdotool import convert timeout
-    [ -x "$KELPO" ] || fail "no kelpo binary at $KELPO"
+    need_kelpo
     [ -f "$DATA/Demo.bmp" ] || fail "no generated data directory at $DATA"
     make_scratch
 

@@ -28,8 +28,7 @@ SIM=$(dirname "$KELPO")/kelpo-sim
 
 if outside_xvfb; then
     need_tools xvfb-run xauth xdotool import compare timeout
-    [ -x "$KELPO" ] || fail "no kelpo binary at $KELPO"
-    [ -x "$SIM" ] || fail "no kelpo-sim beside $KELPO"
+    need_kelpo kelpo-sim
     [ -f "$DATA/Demo.bmp" ] || fail "no generated data directory at $DATA"
     rerun_in_xvfb 1920x1080x24 240 || exit
     # A 16-bit display, where the window's image is RGB565: its own X server.

@@ -15,7 +15,7 @@ e2e_arguments record_keys "$@"
 # ---- Outside Xvfb: check the tools, then run this same script inside a fresh X server. -------
 if outside_xvfb; then
     need_tools xvfb-run xauth xdotool import identify convert timeout
-    [ -x "$KELPO" ] || fail "no kelpo binary at $KELPO"
+    need_kelpo
     rerun_in_xvfb 1280x1024x24 150
     exit
 fi

@@ -51,6 +51,16 @@ need_tools() {
     done
 }
 
+# need_kelpo [PROGRAM...]: called outside Xvfb; the game's binary KELPO must be there, and each
+# PROGRAM of the build (kelpo-sim, kelpo-audio-check) beside it.
+need_kelpo() {
+    [ -x "$KELPO" ] || fail "no kelpo binary at $KELPO"
+    local program
+    for program in "$@"; do
+        [ -x "$(dirname "$KELPO")/$program" ] || fail "no $program beside $KELPO"
+    done
+}
+
 # outside_xvfb: true when the script runs as ctest started it, before rerun_in_xvfb; the part
 # after it runs inside the X server.
 outside_xvfb() { [ -z "${KELPO_E2E_INSIDE_XVFB:-}" ]; }
@@ -163,11 +173,12 @@ other_windows() {
     done
 }
 
-# find_box: waits up to 5 s for a window besides the game's (a message box); sets box, or leaves
-# it empty.
+# find_box [SECONDS]: waits up to SECONDS (5) for a window besides the game's (a message box, or
+# one the script opened); sets box, or leaves it empty.
 find_box() {
+    local seconds=${1:-5}
     box=
-    for _ in $(seq 1 25); do
+    for _ in $(seq 1 $((seconds * 5))); do
         box=$(other_windows | head -1)
         [ -n "$box" ] && return
         sleep 0.2
