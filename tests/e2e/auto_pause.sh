@@ -9,60 +9,29 @@
 #
 # Run by ctest (label e2e). Works on a copy of DATA_DIR; every wait has a timeout.
 set -u
-
-if [ $# -ne 2 ]; then
-    echo "usage: bash auto_pause.sh KELPO_BINARY DATA_DIR" >&2
-    exit 2
-fi
-KELPO=$1
-DATA=$2
-
-fail() {
-    echo "auto_pause: FAIL: $*" >&2
-    exit 1
-}
-note() { echo "auto_pause: $*"; }
+source "$(dirname "$0")/lib/e2e.bash"
+e2e_arguments auto_pause "$@"
 
 # ---- Outside Xvfb. ----------------------------------------------------------------------------
-if [ -z "${KELPO_E2E_INSIDE_XVFB:-}" ]; then
-    for tool in xvfb-run xauth xdotool display timeout; do
-        command -v "$tool" >/dev/null 2>&1 || fail "$tool is not installed (xvfb, xauth, xdotool, imagemagick)"
-    done
-    [ -x "$KELPO" ] || fail "no kelpo binary at $KELPO"
-    KELPO_E2E_INSIDE_XVFB=1 timeout -k 10 240 \
-        xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$KELPO" "$DATA"
-    status=$?
-    [ $status -eq 124 ] && fail "timed out"
-    exit $status
+if outside_xvfb; then
+    need_tools xvfb-run xauth xdotool display timeout
+    need_kelpo
+    rerun_in_xvfb 1280x1024x24 240
+    exit
 fi
 
 # ---- Inside Xvfb. -----------------------------------------------------------------------------
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelpo-pause.XXXXXX") || fail "cannot make a scratch directory"
-KELPO_PID=
-OTHER_PID=
-cleanup() {
-    [ -n "$OTHER_PID" ] && kill "$OTHER_PID" 2>/dev/null
-    [ -n "$KELPO_PID" ] && kill -KILL "$KELPO_PID" 2>/dev/null
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
+make_scratch
 cp -r "$DATA" "$WORK/data"
 export XDG_DATA_HOME=$WORK/xdg-data
 
 # The other window, to take the focus: shown once, focused when wanted. It is the one window
 # that was not there before it started.
-BEFORE=" $(timeout 2 xdotool search --onlyvisible '.*' 2>/dev/null | tr '\n' ' ') "
+note_windows_before
 display -size 64x64 xc:white &
-OTHER_PID=$!
-OTHER=
-for _ in $(seq 1 50); do
-    for w in $(timeout 2 xdotool search --onlyvisible '.*' 2>/dev/null); do
-        case $BEFORE in *" $w "*) continue ;; esac
-        OTHER=$w
-    done
-    [ -n "$OTHER" ] && break
-    sleep 0.2
-done
+kill_at_exit $!
+find_box 10
+OTHER=$box
 [ -n "$OTHER" ] || fail "the second window did not show"
 
 # start CASE [OPTION]...: starts kelpo with a recording and waits for its window; sets WID.
@@ -72,22 +41,10 @@ start() {
     RECORD=$WORK/$CASE.events
     SDL_AUDIODRIVER=dummy "$KELPO" --data "$WORK/data" --scale 1 --record "$RECORD" "$@" >"$WORK/$CASE.out" 2>"$WORK/$CASE.err" &
     KELPO_PID=$!
-    WID=
-    for _ in $(seq 1 100); do
-        kill -0 "$KELPO_PID" 2>/dev/null || { cat "$WORK/$CASE.err" >&2; fail "$CASE: kelpo ended before its window showed"; }
-        for w in $(timeout 2 xdotool search --onlyvisible --name '^Kelpo$' 2>/dev/null); do
-            if timeout 2 xdotool getwindowgeometry "$w" 2>/dev/null | grep -q 'Geometry: 512x288'; then
-                WID=$w
-                break 2
-            fi
-        done
-        sleep 0.2
-    done
-    [ -n "$WID" ] || fail "$CASE: no 512x288 window named Kelpo within 20 s"
-    timeout 5 xdotool windowfocus --sync "$WID" || fail "$CASE: cannot give the window the keyboard focus"
+    wait_for_window 512x288 "$WORK/$CASE.err"
+    focus_window
     sleep 1.5
 }
-send() { timeout 5 xdotool "$@" || fail "$CASE: xdotool $* failed"; sleep 0.3; }
 
 # From the title into day 1's play: the menu, a new game, the story skipped, the card and the
 # opening shutter.
@@ -108,10 +65,7 @@ away_and_stop() {
     before=$(grep -c ' command 32771$' "$RECORD")
     timeout 5 xdotool windowfocus --sync "$OTHER" || fail "$CASE: cannot focus the other window"
     sleep 1.5
-    kill -TERM "$KELPO_PID"
-    for _ in $(seq 1 50); do kill -0 "$KELPO_PID" 2>/dev/null || break; sleep 0.2; done
-    wait "$KELPO_PID"
-    KELPO_PID=
+    stop_kelpo "$WORK/$CASE.err"
     SCENE=$(sed -n 's/^CurrentScene = //p' "$RECORD.state")
     ESCAPES=$(($(grep -c ' command 32771$' "$RECORD") - before))
 }

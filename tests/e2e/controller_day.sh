@@ -21,43 +21,21 @@
 #
 # Run by ctest (label e2e). Works on a copy of DATA_DIR; every wait has a timeout.
 set -u
-
-if [ $# -ne 2 ]; then
-    echo "usage: bash controller_day.sh KELPO_BINARY DATA_DIR" >&2
-    exit 2
-fi
-KELPO=$1
-DATA=$2
+source "$(dirname "$0")/lib/e2e.bash"
+e2e_arguments controller_day "$@"
 BUILD=$(dirname "$KELPO")
 
-fail() {
-    echo "controller_day: FAIL: $*" >&2
-    exit 1
-}
-note() { echo "controller_day: $*"; }
-
 # ---- Outside Xvfb. ----------------------------------------------------------------------------
-if [ -z "${KELPO_E2E_INSIDE_XVFB:-}" ]; then
-    for tool in xvfb-run xauth xdotool identify timeout; do
-        command -v "$tool" >/dev/null 2>&1 || fail "$tool is not installed (xvfb, xauth, xdotool, imagemagick)"
-    done
-    [ -x "$KELPO" ] || fail "no kelpo binary at $KELPO"
+if outside_xvfb; then
+    need_tools xvfb-run xauth xdotool identify timeout
+    need_kelpo
     [ -x "$BUILD/tests/kelpo-record" ] || fail "no kelpo-record beside kelpo (it is built with the tests)"
-    KELPO_E2E_INSIDE_XVFB=1 timeout -k 10 280 \
-        xvfb-run -a -s "-screen 0 1600x1200x24" bash "$0" "$KELPO" "$DATA"
-    status=$?
-    [ $status -eq 124 ] && fail "timed out"
-    exit $status
+    rerun_in_xvfb 1600x1200x24 280
+    exit
 fi
 
 # ---- Inside Xvfb. -----------------------------------------------------------------------------
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelpo-pads.XXXXXX") || fail "cannot make a scratch directory"
-KELPO_PID=
-cleanup() {
-    [ -n "$KELPO_PID" ] && kill -KILL "$KELPO_PID" 2>/dev/null
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
+make_scratch
 cp -r "$DATA" "$WORK/data"
 export XDG_DATA_HOME=$WORK/xdg-data XDG_CONFIG_HOME=$WORK/config XDG_PICTURES_DIR=$WORK/pictures
 export SDL_AUDIODRIVER=dummy
@@ -116,16 +94,9 @@ start() {
     KELPO_PRESENT_LOG=$WORK/$CASE.presents "$KELPO" --lang ja --data "${RUN_DATA:-$WORK/data}" --record "$RECORD" "$@" \
         >"$WORK/$CASE.out" 2>"$WORK/$CASE.err" &
     KELPO_PID=$!
-    WID=
-    for _ in $(seq 1 100); do
-        kill -0 "$KELPO_PID" 2>/dev/null || { cat "$WORK/$CASE.err" >&2; fail "$CASE: kelpo ended before its window showed"; }
-        WID=$(timeout 2 xdotool search --onlyvisible --name '^Kelpo$' 2>/dev/null | head -1)
-        [ -n "$WID" ] && break
-        sleep 0.2
-    done
-    [ -n "$WID" ] || fail "$CASE: no window named Kelpo within 20 s"
+    wait_for_window any "$WORK/$CASE.err"
     # The keys below go to the window with the focus; losing it later would pause the game.
-    timeout 5 xdotool windowfocus --sync "$WID" || fail "$CASE: cannot give the window the keyboard focus"
+    focus_window
 }
 # The ticks run so far, as the present log says (a present at least every few ticks in play).
 ticks() { awk '!/^#/ { t = $1 } END { print t + 0 }' "$WORK/$CASE.presents" 2>/dev/null; }
@@ -137,15 +108,8 @@ wait_ticks() {
     done
     fail "$CASE: tick $1 not reached (at $(ticks))"
 }
-key() { timeout 5 xdotool key "$1" || fail "$CASE: xdotool key $1 failed"; sleep 0.3; }
-stop() {
-    kill -TERM "$KELPO_PID"
-    for _ in $(seq 1 50); do kill -0 "$KELPO_PID" 2>/dev/null || break; sleep 0.2; done
-    wait "$KELPO_PID"
-    local status=$?
-    KELPO_PID=
-    [ $status -eq 0 ] || { cat "$WORK/$CASE.err" >&2; fail "$CASE: kelpo ended with status $status"; }
-}
+key() { send key "$1"; }
+stop() { stop_kelpo "$WORK/$CASE.err"; }
 
 # ---- The day, played with controllers. ---------------------------------------------------------
 # In Japanese, as the bot played it in the simulator.
@@ -186,11 +150,7 @@ grep -q 'test pad .* rumbles' "$WORK/day.err" && fail "a controller rumbled on a
 note "day 1 played to its tally with controllers only ($(field Score) yen), the arrows' pad changed halfway"
 
 # The replay: the simulator, given the recording, reaches the state the real game ended in.
-ticks=$(sed -n '1s/^# after tick \([0-9][0-9]*\)$/\1/p' "$STATE")
-[ -n "$ticks" ] || fail "the state dump does not say after which tick it was taken"
-timeout 60 "$BUILD/kelpo-sim" --data "$WORK/data" --script "$RECORD" --ticks "$ticks" --state "$ticks:$WORK/replayed.state" \
-    || fail "the simulator could not replay the recording"
-diff <(tail -n +2 "$STATE") "$WORK/replayed.state" >"$WORK/state.diff" || { head -20 "$WORK/state.diff" >&2; fail "the replay did not reach the real game's state"; }
+replay_reaches_state --data "$WORK/data" -- "$RECORD" "$STATE"
 
 # The settings file: the music's new volume and the new scale, the player's lines as they were.
 CONF=$XDG_CONFIG_HOME/kelpo/kelpo.conf

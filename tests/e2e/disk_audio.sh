@@ -15,46 +15,21 @@
 #
 # Run by ctest (label e2e); kelpo-audio-check is built beside kelpo. Every wait has a timeout.
 set -u
-
-if [ $# -ne 2 ]; then
-    echo "usage: bash disk_audio.sh KELPO_BINARY DATA_DIR" >&2
-    exit 2
-fi
-KELPO=$1
-DATA=$2
+source "$(dirname "$0")/lib/e2e.bash"
+e2e_arguments disk_audio "$@"
 CHECK=$(dirname "$KELPO")/kelpo-audio-check
 
-fail() {
-    echo "disk_audio: FAIL: $*" >&2
-    exit 1
-}
-note() { echo "disk_audio: $*"; }
-
 # ---- Outside Xvfb. ----------------------------------------------------------------------------
-if [ -z "${KELPO_E2E_INSIDE_XVFB:-}" ]; then
-    for tool in xvfb-run xauth xdotool timeout; do
-        command -v "$tool" >/dev/null 2>&1 || fail "$tool is not installed (xvfb, xauth, xdotool)"
-    done
-    [ -x "$KELPO" ] || fail "no kelpo binary at $KELPO"
-    [ -x "$CHECK" ] || fail "no kelpo-audio-check beside $KELPO"
+if outside_xvfb; then
+    need_tools xvfb-run xauth xdotool timeout
+    need_kelpo kelpo-audio-check
     [ -f "$DATA/Demo.bmp" ] && [ -f "$DATA/Kelpo3.mid" ] || fail "no generated data directory at $DATA"
-    KELPO_E2E_INSIDE_XVFB=1 timeout -k 10 200 \
-        xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$KELPO" "$DATA"
-    status=$?
-    [ $status -eq 124 ] && fail "timed out"
-    exit $status
+    rerun_in_xvfb 1280x1024x24 200
+    exit
 fi
 
 # ---- Inside Xvfb. -----------------------------------------------------------------------------
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelpo-audio.XXXXXX") || fail "cannot make a scratch directory"
-KELPO_PID=
-cleanup() {
-    if [ -n "$KELPO_PID" ] && kill -0 "$KELPO_PID" 2>/dev/null; then
-        kill -KILL "$KELPO_PID" 2>/dev/null
-    fi
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
+make_scratch
 cp -r "$DATA" "$WORK/data"  # the game may save; the build's data directory stays as it is
 
 # start CASE [KELPO OPTION...]: starts kelpo writing its sound to $WORK/CASE.raw and waits for
@@ -66,37 +41,19 @@ start() {
     SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/$CASE.raw" KELPO_AUDIO_PROBE="$WORK/$CASE.probe" \
         "$KELPO" --data "$WORK/data" --scale 1 "$@" >"$WORK/$CASE.out" 2>"$ERR" &
     KELPO_PID=$!
-    WID=
-    for _ in $(seq 1 100); do
-        kill -0 "$KELPO_PID" 2>/dev/null || { cat "$ERR" >&2; fail "$CASE: kelpo ended before its window showed"; }
-        WID=$(timeout 2 xdotool search --onlyvisible --name '^Kelpo$' 2>/dev/null | head -n 1)
-        [ -n "$WID" ] && break
-        sleep 0.2
-    done
-    [ -n "$WID" ] || { cat "$ERR" >&2; fail "$CASE: no window named Kelpo within 20 s"; }
-    timeout 5 xdotool windowfocus --sync "$WID" || fail "$CASE: cannot give the window the keyboard focus"
+    wait_for_window any "$ERR"
+    focus_window
     sleep 1.5
 }
 
-key() { timeout 5 xdotool key "$@" || fail "$CASE: xdotool key $* failed"; }
+key() { xdo key "$@"; }
 hold() {  # hold KEY SECONDS
-    timeout 5 xdotool keydown "$1" || fail "$CASE: xdotool keydown $1 failed"
+    xdo keydown "$1"
     sleep "$2"
-    timeout 5 xdotool keyup "$1" || fail "$CASE: xdotool keyup $1 failed"
+    xdo keyup "$1"
 }
 
-stop() {
-    kill -TERM "$KELPO_PID"
-    for _ in $(seq 1 50); do
-        kill -0 "$KELPO_PID" 2>/dev/null || break
-        sleep 0.2
-    done
-    kill -0 "$KELPO_PID" 2>/dev/null && fail "$CASE: kelpo did not end within 10 s of SIGTERM"
-    wait "$KELPO_PID"
-    local status=$?
-    KELPO_PID=
-    [ $status -eq 0 ] || { cat "$ERR" >&2; fail "$CASE: kelpo ended with status $status after SIGTERM"; }
-}
+stop() { stop_kelpo "$ERR"; }
 
 # The way through the game: the menu and its tune, the cursor moved twice, a new game (the
 # story's tune), the story skipped (the tune stops for the day card), the card and the shutter,

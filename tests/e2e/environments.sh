@@ -11,20 +11,9 @@
 #
 # Run by ctest (label e2e). Works on a copy of DATA_DIR; every wait has a timeout.
 set -u
-
-if [ $# -ne 2 ]; then
-    echo "usage: bash environments.sh KELPO_BINARY DATA_DIR" >&2
-    exit 2
-fi
-KELPO=$1
-DATA=$2
+source "$(dirname "$0")/lib/e2e.bash"
+e2e_arguments environments "$@"
 SIM=$(dirname "$KELPO")/kelpo-sim
-
-fail() {
-    echo "environments: FAIL: $*" >&2
-    exit 1
-}
-note() { echo "environments: $*"; }
 
 # A whole save: five lines, the four numbers and the stamp "MM/DD HH:MM".
 whole_save() {
@@ -34,14 +23,11 @@ whole_save() {
 }
 
 # ---- Outside Xvfb. ----------------------------------------------------------------------------
-if [ -z "${KELPO_E2E_INSIDE_XVFB:-}" ]; then
-    for tool in xvfb-run xauth xdotool import identify convert timeout; do
-        command -v "$tool" >/dev/null 2>&1 || fail "$tool is not installed (xvfb, xauth, xdotool, imagemagick)"
-    done
-    [ -x "$KELPO" ] || fail "no kelpo binary at $KELPO"
+if outside_xvfb; then
+    need_tools xvfb-run xauth xdotool import identify convert timeout
+    need_kelpo
     [ -f "$DATA/Demo.bmp" ] && [ -f "$DATA/SaveData.txt" ] || fail "no generated data directory at $DATA"
-    WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelpo-env.XXXXXX") || fail "cannot make a scratch directory"
-    trap 'rm -rf "$WORK"' EXIT
+    make_scratch
 
     # No display: a clear message and exit status 1, the save untouched.
     cp -r "$DATA" "$WORK/data"
@@ -91,26 +77,15 @@ EOF
         note "no kelpo-sim beside $KELPO: the headless check of the odd directory is left out"
     fi
 
-    KELPO_E2E_INSIDE_XVFB=1 timeout -k 10 200 \
-        xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$KELPO" "$DATA"
-    status=$?
-    [ $status -eq 124 ] && fail "timed out"
-    exit $status
+    rerun_in_xvfb 1280x1024x24 200
+    exit
 fi
 
 # ---- Inside Xvfb. -----------------------------------------------------------------------------
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelpo-env.XXXXXX") || fail "cannot make a scratch directory"
-KELPO_PID=
-cleanup() {
-    if [ -n "$KELPO_PID" ] && kill -0 "$KELPO_PID" 2>/dev/null; then
-        kill -KILL "$KELPO_PID" 2>/dev/null
-    fi
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
+make_scratch
 
 # Windows that were there before the game (the X server's own): never the game's.
-BEFORE=" $(timeout 2 xdotool search --onlyvisible '.*' 2>/dev/null | tr '\n' ' ') "
+note_windows_before
 
 # start CASE DATADIR [VAR=VALUE | -u VAR]...: starts kelpo with that environment and waits for
 # its 512 x 288 window; sets WID.
@@ -122,83 +97,28 @@ start() {
     ERR=$WORK/$name.err
     env "$@" "$KELPO" --data "$dir" --scale 1 >"$OUT" 2>"$ERR" &
     KELPO_PID=$!
-    WID=
-    for _ in $(seq 1 100); do
-        kill -0 "$KELPO_PID" 2>/dev/null || { cat "$ERR" >&2; fail "$CASE: kelpo ended before its window showed"; }
-        for w in $(timeout 2 xdotool search --onlyvisible --name '^Kelpo$' 2>/dev/null); do
-            if timeout 2 xdotool getwindowgeometry "$w" 2>/dev/null | grep -q 'Geometry: 512x288'; then
-                WID=$w
-                break 2
-            fi
-        done
-        sleep 0.2
-    done
-    [ -n "$WID" ] || { cat "$ERR" >&2; fail "$CASE: no 512x288 window named Kelpo within 20 s"; }
-    timeout 5 xdotool windowfocus --sync "$WID" || fail "$CASE: cannot give the window the keyboard focus"
+    wait_for_window 512x288 "$ERR"
+    focus_window
     sleep 1.5  # the first paint and the first title pictures
 }
 
-send() { timeout 5 xdotool "$@" || fail "$CASE: xdotool $* failed"; sleep 0.3; }
-
 # No window but the game's: a message box would be one more.
 no_message_box() {
-    for w in $(timeout 2 xdotool search --onlyvisible '.*' 2>/dev/null); do
-        [ "$w" = "$WID" ] && continue
-        case $BEFORE in *" $w "*) continue ;; esac
-        fail "$CASE: a window besides the game's showed (a message box?)"
-    done
+    [ -z "$(other_windows)" ] || fail "$CASE: a window besides the game's showed (a message box?)"
     if grep -Eq 'FileOpenError|FileReadError|Dib Initialize Error' "$ERR"; then
         cat "$ERR" >&2
         fail "$CASE: the game showed a message"
     fi
 }
 
-# Waits up to 5 s for a window besides the game's and the X server's own; sets box (or leaves
-# it empty).
-find_box() {
-    box=
-    for _ in $(seq 1 25); do
-        for w in $(timeout 2 xdotool search --onlyvisible '.*' 2>/dev/null); do
-            [ "$w" = "$WID" ] && continue
-            case $BEFORE in *" $w "*) continue ;; esac
-            box=$w
-        done
-        [ -n "$box" ] && return
-        sleep 0.2
-    done
-}
-
-# OK on the box find_box found.
-close_box() {
-    timeout 5 xdotool windowfocus --sync "$box" >/dev/null 2>&1
-    timeout 5 xdotool key --window "$box" Return >/dev/null 2>&1
-    sleep 0.5
-}
-
 # The window shows a picture, not black.
-shows_picture() {
-    local shot=$WORK/$CASE.png
+window_shows_picture() {
     kill -0 "$KELPO_PID" 2>/dev/null || { cat "$ERR" >&2; fail "$CASE: kelpo ended"; }
-    timeout 10 import -window "$WID" "$shot" || fail "$CASE: cannot take a screenshot"
-    [ "$(identify -format '%wx%h' "$shot")" = "512x288" ] || fail "$CASE: the screenshot is not 512x288"
-    local mean
-    mean=$(convert "$shot" -format '%[fx:int(mean*255)]' info:) || fail "$CASE: cannot measure the screenshot"
-    [ "$mean" -gt 0 ] || fail "$CASE: the window shows nothing but black"
+    shows_picture "$WORK/$CASE.png"
 }
 
 # Ends the game the way a desktop session would; it must end cleanly.
-stop() {
-    kill -TERM "$KELPO_PID"
-    for _ in $(seq 1 50); do
-        kill -0 "$KELPO_PID" 2>/dev/null || break
-        sleep 0.2
-    done
-    kill -0 "$KELPO_PID" 2>/dev/null && fail "$CASE: kelpo did not end within 10 s of SIGTERM"
-    wait "$KELPO_PID"
-    local status=$?
-    KELPO_PID=
-    [ $status -eq 0 ] || { cat "$ERR" >&2; fail "$CASE: kelpo ended with status $status after SIGTERM"; }
-}
+stop() { stop_kelpo "$ERR"; }
 
 # A case that only has to reach the title and the menu with its tune.
 title_case() {
@@ -212,7 +132,7 @@ title_case() {
     send key Down    # the cursor sound
     sleep 0.5
     no_message_box
-    shows_picture
+    window_shows_picture
     stop
     cmp -s "$WORK/save.before" "$dir/SaveData.txt" || fail "$CASE: the save changed"
 }
@@ -270,7 +190,7 @@ for _ in 1 2 3 4 5; do
     done
 done
 no_message_box
-shows_picture
+window_shows_picture
 stop
 [ -n "$saved" ] || { cat "$ODD/SaveData.txt" >&2; fail "$CASE: the game was not saved in '$ODD'"; }
 whole_save "$ODD/SaveData.txt" || { cat "$ODD/SaveData.txt" >&2; fail "$CASE: the save is not whole"; }

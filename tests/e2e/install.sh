@@ -11,33 +11,15 @@
 #
 # Run by ctest (label e2e). KELPO_BINARY lies at the top of the build directory to install.
 set -u
-
-if [ $# -ne 2 ]; then
-    echo "usage: bash install.sh KELPO_BINARY DATA_DIR" >&2
-    exit 2
-fi
-KELPO=$1
-DATA=$2
+source "$(dirname "$0")/lib/e2e.bash"
+e2e_arguments install "$@"
 BUILD=$(cd "$(dirname "$KELPO")" && pwd)
 
-fail() {
-    echo "install: FAIL: $*" >&2
-    exit 1
-}
-
-for tool in cmake identify groff timeout; do
-    command -v "$tool" >/dev/null 2>&1 || fail "$tool is not installed"
-done
+need_tools cmake identify groff timeout
 [ -f "$BUILD/CMakeCache.txt" ] || fail "$BUILD is not a build directory"
 [ -f "$DATA/SaveData.txt" ] || fail "no generated data directory at $DATA"
 
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelpo-install.XXXXXX") || fail "cannot make a scratch directory"
-GAME_PID=
-cleanup() {
-    [ -n "$GAME_PID" ] && kill -KILL "$GAME_PID" 2>/dev/null
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
+make_scratch
 
 # ---- Install. ---------------------------------------------------------------------------------
 DEST=$WORK/root
@@ -135,20 +117,16 @@ SHIPPED=$(cat "$INSTALLED_DATA/SaveData.txt")
 unshare -m sh -c "mount --bind -o ro '$INSTALLED_DATA' '$INSTALLED_DATA' && exec env XDG_DATA_HOME='$XDG' \
     SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '$ROOT/bin/kelpo' --data '$INSTALLED_DATA' --mute" \
     >"$WORK/game.out" 2>"$WORK/game.err" &
-GAME_PID=$!
+KELPO_PID=$!
 said=
 for _ in $(seq 1 100); do
     if grep -q 'saved games are kept in' "$WORK/game.err"; then said=1; break; fi
-    kill -0 "$GAME_PID" 2>/dev/null || break
+    kill -0 "$KELPO_PID" 2>/dev/null || break
     sleep 0.1
 done
-kill -0 "$GAME_PID" 2>/dev/null || { cat "$WORK/game.err" >&2; fail "the installed game ended by itself"; }
-kill -TERM "$GAME_PID"
-wait "$GAME_PID"
-status=$?
-GAME_PID=
+kill -0 "$KELPO_PID" 2>/dev/null || { cat "$WORK/game.err" >&2; fail "the installed game ended by itself"; }
+stop_kelpo "$WORK/game.err"
 [ -n "$said" ] || { cat "$WORK/game.err" >&2; fail "the game did not say where it keeps saved games"; }
-[ $status -eq 0 ] || { cat "$WORK/game.err" >&2; fail "the game ended with status $status after SIGTERM"; }
 [ "$(grep -c 'saved games are kept in' "$WORK/game.err")" -eq 1 ] || fail "the game said more than once where it saves"
 grep -qxF "kelpo: saved games are kept in $XDG/kelpo" "$WORK/game.err" ||
     fail "the game named another place: $(cat "$WORK/game.err")"

@@ -12,29 +12,15 @@
 # Run by ctest (label e2e). Works on a copy of DATA_DIR; every wait has a timeout. The screen is
 # 1280 x 720, on which a scale of 2 is the largest that fits.
 set -u
-
-if [ $# -ne 2 ]; then
-    echo "usage: bash player_told.sh KELPO_BINARY DATA_DIR" >&2
-    exit 2
-fi
-KELPO=$1
-DATA=$2
-
-fail() {
-    echo "player_told: FAIL: $*" >&2
-    exit 1
-}
-note() { echo "player_told: $*"; }
+source "$(dirname "$0")/lib/e2e.bash"
+e2e_arguments player_told "$@"
 
 # ---- Outside Xvfb. ----------------------------------------------------------------------------
-if [ -z "${KELPO_E2E_INSIDE_XVFB:-}" ]; then
-    for tool in xvfb-run xauth xdotool import convert timeout; do
-        command -v "$tool" >/dev/null 2>&1 || fail "$tool is not installed (xvfb, xauth, xdotool, imagemagick)"
-    done
-    [ -x "$KELPO" ] || fail "no kelpo binary at $KELPO"
+if outside_xvfb; then
+    need_tools xvfb-run xauth xdotool import convert timeout
+    need_kelpo
     [ -f "$DATA/Demo.bmp" ] || fail "no generated data directory at $DATA"
-    WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelpo-told.XXXXXX") || fail "cannot make a scratch directory"
-    trap 'rm -rf "$WORK"' EXIT
+    make_scratch
 
     # No display, and no sound driver named: SDL tries the machine's sound (here none, which
     # the sound library complains of at length) and the window systems (the Wayland library
@@ -51,27 +37,16 @@ if [ -z "${KELPO_E2E_INSIDE_XVFB:-}" ]; then
     esac
     note "no display: the first of $(wc -l <"$WORK/nodisplay.out") lines is '$first'"
 
-    KELPO_E2E_INSIDE_XVFB=1 timeout -k 10 250 \
-        xvfb-run -a -s "-screen 0 1280x720x24" bash "$0" "$KELPO" "$DATA"
-    status=$?
-    [ $status -eq 124 ] && fail "timed out"
-    exit $status
+    rerun_in_xvfb 1280x720x24 250
+    exit
 fi
 
 # ---- Inside Xvfb. -----------------------------------------------------------------------------
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelpo-told.XXXXXX") || fail "cannot make a scratch directory"
-KELPO_PID=
-cleanup() {
-    if [ -n "$KELPO_PID" ] && kill -0 "$KELPO_PID" 2>/dev/null; then
-        kill -KILL "$KELPO_PID" 2>/dev/null
-    fi
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
+make_scratch
 cp -r "$DATA" "$WORK/data"
 
 # Windows that were there before the game (the X server's own): never the game's.
-BEFORE=" $(timeout 2 xdotool search --onlyvisible '.*' 2>/dev/null | tr '\n' ' ') "
+note_windows_before
 
 # start CASE SIZE [VAR=VALUE | -u VAR]... -- [ARGUMENT]...: starts kelpo on the data copy with
 # that environment and those arguments, and waits for its window of SIZE (512x288); sets WID.
@@ -90,66 +65,13 @@ start() {
     env SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$WORK/config-$CASE" "${envs[@]}" \
         "$KELPO" --data "$WORK/data" "$@" >"$OUT" 2>"$ERR" &
     KELPO_PID=$!
-    WID=
-    for _ in $(seq 1 100); do
-        kill -0 "$KELPO_PID" 2>/dev/null || { cat "$ERR" >&2; fail "$CASE: kelpo ended before its window showed"; }
-        for w in $(timeout 2 xdotool search --onlyvisible --name '^Kelpo$' 2>/dev/null); do
-            if timeout 2 xdotool getwindowgeometry "$w" 2>/dev/null | grep -q "Geometry: $size\$"; then
-                WID=$w
-                break 2
-            fi
-        done
-        sleep 0.2
-    done
-    [ -n "$WID" ] || {
-        cat "$ERR" >&2
-        timeout 2 xdotool search --onlyvisible --name '^Kelpo$' getwindowgeometry %@ >&2
-        fail "$CASE: no $size window named Kelpo within 20 s"
-    }
-    timeout 5 xdotool windowfocus --sync "$WID" || fail "$CASE: cannot give the window the keyboard focus"
+    wait_for_window "$size" "$ERR"
+    focus_window
     sleep 1.5  # the first paint and the first title pictures
 }
 
-send() { timeout 5 xdotool "$@" || fail "$CASE: xdotool $* failed"; sleep 0.3; }
-
-# The windows besides the game's and the X server's own, one a line.
-other_windows() {
-    for w in $(timeout 2 xdotool search --onlyvisible '.*' 2>/dev/null); do
-        [ "$w" = "$WID" ] && continue
-        case $BEFORE in *" $w "*) continue ;; esac
-        echo "$w"
-    done
-}
-
-# Waits up to 5 s for a window besides the game's; sets box (or leaves it empty).
-find_box() {
-    box=
-    for _ in $(seq 1 25); do
-        box=$(other_windows | head -1)
-        [ -n "$box" ] && return
-        sleep 0.2
-    done
-}
-
-close_box() {
-    timeout 5 xdotool windowfocus --sync "$box" >/dev/null 2>&1
-    timeout 5 xdotool key --window "$box" Return >/dev/null 2>&1
-    sleep 0.5
-}
-
 # Ends the game the way a desktop session would; it must end cleanly.
-stop() {
-    kill -TERM "$KELPO_PID"
-    for _ in $(seq 1 50); do
-        kill -0 "$KELPO_PID" 2>/dev/null || break
-        sleep 0.2
-    done
-    kill -0 "$KELPO_PID" 2>/dev/null && fail "$CASE: kelpo did not end within 10 s of SIGTERM"
-    wait "$KELPO_PID"
-    local status=$?
-    KELPO_PID=
-    [ $status -eq 0 ] || { cat "$ERR" >&2; fail "$CASE: kelpo ended with status $status after SIGTERM"; }
-}
+stop() { stop_kelpo "$ERR"; }
 
 # band SHOT: the width of the indicator's dark band at the top left of the picture, or 0 when
 # there is none: the run of the band's colour, 202020, from x 8 along row 10, above the letters.

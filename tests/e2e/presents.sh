@@ -22,50 +22,23 @@
 #
 # Run by ctest (label e2e). Every wait has a timeout.
 set -u
-
-if [ $# -ne 2 ]; then
-    echo "usage: bash presents.sh KELPO_BINARY DATA_DIR" >&2
-    exit 2
-fi
-KELPO=$1
-DATA=$2
+source "$(dirname "$0")/lib/e2e.bash"
+e2e_arguments presents "$@"
 SIM=$(dirname "$KELPO")/kelpo-sim
 
-fail() {
-    echo "presents: FAIL: $*" >&2
-    exit 1
-}
-note() { echo "presents: $*"; }
-
-if [ -z "${KELPO_E2E_INSIDE_XVFB:-}" ]; then
-    for tool in xvfb-run xauth xdotool import compare timeout; do
-        command -v "$tool" >/dev/null 2>&1 || fail "$tool is not installed (xvfb, xauth, xdotool, imagemagick)"
-    done
-    [ -x "$KELPO" ] || fail "no kelpo binary at $KELPO"
-    [ -x "$SIM" ] || fail "no kelpo-sim beside $KELPO"
+if outside_xvfb; then
+    need_tools xvfb-run xauth xdotool import compare timeout
+    need_kelpo kelpo-sim
     [ -f "$DATA/Demo.bmp" ] || fail "no generated data directory at $DATA"
-    KELPO_E2E_INSIDE_XVFB=1 timeout -k 10 240 \
-        xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "$KELPO" "$DATA"
-    status=$?
-    [ $status -eq 124 ] && fail "timed out"
-    [ $status -eq 0 ] || exit $status
+    rerun_in_xvfb 1920x1080x24 240 || exit
     # A 16-bit display, where the window's image is RGB565: its own X server.
-    KELPO_E2E_INSIDE_XVFB=depth16 timeout -k 10 50 \
-        xvfb-run -a -s "-screen 0 1280x1024x16" bash "$0" "$KELPO" "$DATA"
-    status=$?
-    [ $status -eq 124 ] && fail "timed out at 16 bits"
-    [ $status -eq 0 ] && echo "presents: ok"
-    exit $status
+    rerun_in_xvfb 1280x1024x16 50 depth16 "at 16 bits" || exit
+    echo "presents: ok"
+    exit 0
 fi
 
 # ---- Inside Xvfb. -----------------------------------------------------------------------------
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelpo-presents.XXXXXX") || fail "cannot make a scratch directory"
-KELPO_PID=
-cleanup() {
-    if [ -n "$KELPO_PID" ] && kill -0 "$KELPO_PID" 2>/dev/null; then kill -KILL "$KELPO_PID" 2>/dev/null; fi
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
+make_scratch
 cp -r "$DATA" "$WORK/data"
 
 # start CASE SCALE [KELPO OPTION...]: starts kelpo with a recording and the present log, and
@@ -80,32 +53,13 @@ start() {
     XDG_CONFIG_HOME=$WORK/config-$CASE SDL_AUDIODRIVER=dummy KELPO_PRESENT_LOG="$LOG" KELPO_PRESENT_CHECK=1 \
         "$KELPO" --data "$WORK/data" --scale "$scale" --record "$RECORD" "$@" >"$WORK/$CASE.out" 2>"$ERR" &
     KELPO_PID=$!
-    WID=
-    for _ in $(seq 1 100); do
-        kill -0 "$KELPO_PID" 2>/dev/null || { cat "$ERR" >&2; fail "$CASE: kelpo ended before its window showed"; }
-        WID=$(timeout 2 xdotool search --onlyvisible --name '^Kelpo$' 2>/dev/null | head -n 1)
-        [ -n "$WID" ] && break
-        sleep 0.2
-    done
-    [ -n "$WID" ] || { cat "$ERR" >&2; fail "$CASE: no window named Kelpo within 20 s"; }
+    wait_for_window any "$ERR"
 }
-
-send() { timeout 5 xdotool "$@" || fail "$CASE: xdotool $* failed"; sleep 0.3; }
 
 # Ends the game as a desktop would; sets TICKS from the state dump.
 stop() {
-    kill -TERM "$KELPO_PID"
-    for _ in $(seq 1 50); do
-        kill -0 "$KELPO_PID" 2>/dev/null || break
-        sleep 0.2
-    done
-    kill -0 "$KELPO_PID" 2>/dev/null && fail "$CASE: kelpo did not end within 10 s of SIGTERM"
-    wait "$KELPO_PID"
-    local status=$?
-    KELPO_PID=
-    [ $status -eq 0 ] || { cat "$ERR" >&2; fail "$CASE: kelpo ended with status $status"; }
-    TICKS=$(sed -n '1s/^# after tick \([0-9][0-9]*\)$/\1/p' "$RECORD.state")
-    [ -n "$TICKS" ] || fail "$CASE: the state dump does not say how many ticks ran"
+    stop_kelpo "$ERR"
+    TICKS=$(state_tick "$RECORD.state") || exit 1
     [ -s "$LOG" ] || fail "$CASE: no present log"
     if grep -q 'present check' "$ERR"; then
         grep 'present check' "$ERR" | head -5 >&2
@@ -116,7 +70,7 @@ stop() {
 # ---- At 16 bits a pixel: the window's image is not XRGB8888, each row is converted. -----------
 if [ "$KELPO_E2E_INSIDE_XVFB" = depth16 ]; then
     start depth-16 2 --renderer software
-    timeout 5 xdotool windowfocus --sync "$WID" || fail "$CASE: cannot give the window the keyboard focus"
+    focus_window
     sleep 1
     send key Escape           # the menu at once
     send key Return           # the story
@@ -193,7 +147,7 @@ played() {
     # menus' highlight as the window grows under it.
     timeout 5 xdotool mousemove 0 0 || fail "$1: cannot move the pointer"
     start "$1" "$2" "${@:4}"
-    timeout 5 xdotool windowfocus --sync "$WID" || fail "$CASE: cannot give the window the keyboard focus"
+    focus_window
     sleep 1
     send key Escape           # the menu at once
     sleep 0.5

@@ -9,44 +9,19 @@
 # and a non-zero status. When DATA_DIR has no title pictures yet, a temporary data directory with
 # two plain pictures stands in for it: the title screen needs nothing else.
 set -u
-
-if [ $# -ne 2 ]; then
-    echo "usage: bash record_keys.sh KELPO_BINARY DATA_DIR" >&2
-    exit 2
-fi
-KELPO=$1
-DATA=$2
-
-fail() {
-    echo "record_keys: FAIL: $*" >&2
-    exit 1
-}
+source "$(dirname "$0")/lib/e2e.bash"
+e2e_arguments record_keys "$@"
 
 # ---- Outside Xvfb: check the tools, then run this same script inside a fresh X server. -------
-if [ -z "${KELPO_E2E_INSIDE_XVFB:-}" ]; then
-    for tool in xvfb-run xauth xdotool import identify convert timeout; do
-        command -v "$tool" >/dev/null 2>&1 || fail "$tool is not installed (xvfb, xauth, xdotool, imagemagick)"
-    done
-    [ -x "$KELPO" ] || fail "no kelpo binary at $KELPO"
-    KELPO_E2E_INSIDE_XVFB=1 timeout -k 10 150 \
-        xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$KELPO" "$DATA"
-    status=$?
-    [ $status -eq 124 ] && fail "timed out"
-    exit $status
+if outside_xvfb; then
+    need_tools xvfb-run xauth xdotool import identify convert timeout
+    need_kelpo
+    rerun_in_xvfb 1280x1024x24 150
+    exit
 fi
 
 # ---- Inside Xvfb. -----------------------------------------------------------------------------
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelpo-e2e.XXXXXX") || fail "cannot make a scratch directory"
-KELPO_PID=
-DISMISSER_PID=
-cleanup() {
-    [ -n "$DISMISSER_PID" ] && kill "$DISMISSER_PID" 2>/dev/null
-    if [ -n "$KELPO_PID" ] && kill -0 "$KELPO_PID" 2>/dev/null; then
-        kill -KILL "$KELPO_PID" 2>/dev/null
-    fi
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
+make_scratch
 
 # A 24-bit bitmap of one grey level: bmp FILE WIDTH HEIGHT LEVEL(0..255).
 le16() { printf "$(printf '\\%03o\\%03o' $(($1 & 255)) $((($1 >> 8) & 255)))"; }
@@ -73,44 +48,30 @@ else
 fi
 
 # Windows that were there before the game (the X server's own): never the game's.
-BEFORE=" $(timeout 2 xdotool search --onlyvisible '.*' 2>/dev/null | tr '\n' ' ') "
+note_windows_before
 
 RECORD=$WORK/session.txt
 SDL_AUDIODRIVER=dummy "$KELPO" --lang en --data "$DATA_USED" --scale 1 --record "$RECORD" >"$WORK/kelpo.log" 2>&1 &
 KELPO_PID=$!
 
 # The game's window: the visible one named Kelpo of 512 x 288 (a message box has the same name).
-WID=
-for _ in $(seq 1 100); do
-    kill -0 "$KELPO_PID" 2>/dev/null || { cat "$WORK/kelpo.log" >&2; fail "kelpo ended before its window showed"; }
-    for w in $(timeout 2 xdotool search --onlyvisible --name '^Kelpo$' 2>/dev/null); do
-        if timeout 2 xdotool getwindowgeometry "$w" 2>/dev/null | grep -q 'Geometry: 512x288'; then
-            WID=$w
-            break 2
-        fi
-    done
-    sleep 0.2
-done
-[ -n "$WID" ] || { cat "$WORK/kelpo.log" >&2; fail "no 512x288 window named Kelpo within 20 s"; }
+wait_for_window 512x288 "$WORK/kelpo.log"
 
 # Message boxes (a file the data directory lacks) would hold the game up: answer them. A box is
 # any new window besides the game's (its caption is UTF-8 that xdotool cannot match by name).
 (
     while sleep 0.5; do
-        for w in $(timeout 2 xdotool search --onlyvisible '.*' 2>/dev/null); do
-            [ "$w" = "$WID" ] && continue
-            case $BEFORE in *" $w "*) continue ;; esac
+        for w in $(other_windows); do
             echo "record_keys: answering a message box of the game" >&2
             timeout 2 xdotool key --window "$w" Return 2>/dev/null
         done
     done
 ) &
-DISMISSER_PID=$!
+kill_at_exit $!
 
-timeout 5 xdotool windowfocus --sync "$WID" || fail "cannot give the window the keyboard focus"
+focus_window
 sleep 1.5  # the first paint and the first title pictures
 
-send() { timeout 5 xdotool "$@" || fail "xdotool $* failed"; sleep 0.3; }
 # Esc brings the title menu up at once. The pointer then goes above the menu, so no item is
 # highlighted and space and Enter choose nothing; the arrows only move the highlight.
 send key Escape
@@ -128,23 +89,8 @@ sleep 0.5
 
 kill -0 "$KELPO_PID" 2>/dev/null || { cat "$WORK/kelpo.log" >&2; fail "kelpo ended while it was being played"; }
 
-SHOT=$WORK/shot.png
-timeout 10 import -window "$WID" "$SHOT" || fail "cannot take a screenshot of the window"
-size=$(identify -format '%wx%h' "$SHOT") || fail "cannot read the screenshot"
-[ "$size" = "512x288" ] || fail "the screenshot is $size, not 512x288"
-mean=$(convert "$SHOT" -format '%[fx:int(mean*255)]' info:) || fail "cannot measure the screenshot"
-[ "$mean" -gt 0 ] || fail "the window shows nothing but black"
-
-kill -TERM "$KELPO_PID"
-for _ in $(seq 1 50); do
-    kill -0 "$KELPO_PID" 2>/dev/null || break
-    sleep 0.2
-done
-kill -0 "$KELPO_PID" 2>/dev/null && fail "kelpo did not end within 10 s of SIGTERM"
-wait "$KELPO_PID"
-status=$?
-KELPO_PID=
-[ $status -eq 0 ] || { cat "$WORK/kelpo.log" >&2; fail "kelpo ended with status $status after SIGTERM"; }
+shows_picture "$WORK/shot.png"
+stop_kelpo "$WORK/kelpo.log"
 
 # ---- The recording. ---------------------------------------------------------------------------
 [ -s "$RECORD" ] || fail "the recording is empty"
@@ -170,14 +116,7 @@ awk '$2 == "command" && $3 == 32771 { exit ($1 > 0) ? 0 : 1 }' "$RECORD" || fail
 # ---- The replay: the simulator, given the recording, reaches the state the real game ended in.
 STATE=$RECORD.state
 [ -s "$STATE" ] || fail "the game wrote no state dump at its end"
-ticks=$(sed -n '1s/^# after tick \([0-9][0-9]*\)$/\1/p' "$STATE")
-[ -n "$ticks" ] || fail "the state dump does not say after which tick it was taken"
-SIM=$(dirname "$KELPO")/kelpo-sim
-timeout 60 "$SIM" --lang en --data "$DATA_USED" --script "$RECORD" --ticks "$ticks" --state "$ticks:$WORK/replayed.state" \
-    || fail "the simulator could not replay the recording"
-if ! diff <(tail -n +2 "$STATE") "$WORK/replayed.state" >"$WORK/state.diff"; then
-    head -40 "$WORK/state.diff" >&2
-    fail "the replay of the recording did not reach the real game's state"
-fi
+ticks=$(state_tick "$STATE") || exit 1
+replay_reaches_state --lang en --data "$DATA_USED" -- "$RECORD" "$STATE"
 
 echo "record_keys: ok ($(wc -l <"$RECORD") events recorded, replayed to the same state after $ticks ticks)"
