@@ -1,7 +1,9 @@
-// The page's side of the web backend (src/platform/web/): the canvas and its scale, keys and the
-// mouse, the audio graph, the message box, the help tab, fullscreen and the persistent storage.
-// Put before the compiled game by scripts/web (emcc --pre-js); the game calls in through
-// Module.kelpoPage and Module.kelpoAudio, and the page calls the game's kelpo_web_* functions.
+// The page's side of the web backend (src/platform/web/): the canvas and its place and scale, keys,
+// the touch controls and the mouse, the audio graph, the message box, the help tab, fullscreen,
+// the persistent storage, continuing a saved game and the offline copy (sw.js). Put before the
+// compiled game by scripts/web (emcc --pre-js), which the page's loader (web/loader.js) starts
+// once its files are in; the game calls in through Module.kelpoPage and Module.kelpoAudio, and
+// the page calls the game's kelpo_web_* functions.
 'use strict';
 
 var Module = typeof Module !== 'undefined' ? Module : {};
@@ -16,18 +18,114 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   const stats = { firstFrameMs: -1, presents: 0, ticks: 0, soundStartedMs: -1, firstMusicMs: -1 };
   window.kelpoStats = stats;
 
-  // ---- The canvas: the largest whole-number scale that fits the page -----------------------
+  const words = () => window.kelpoWords[window.kelpoLanguage];
+
+  // ---- The picture and the touch controls: where they go ---------------------------------
+  // The touch controls show on a touch screen (or with ?touch=on), hide when a key is pressed
+  // and come back with the next touch. They lie beside the picture in landscape and under it in
+  // portrait, never over it.
+  const picture = document.getElementById('picture');
+  const padLeft = document.getElementById('pad-left');
+  const padRight = document.getElementById('pad-right');
+  const resumeButton = document.getElementById('resume');
+  const touchAsked = new URLSearchParams(location.search).get('touch');
+  const touchScreen = matchMedia('(any-pointer: coarse)').matches || navigator.maxTouchPoints > 0;
+  let padsShown = touchAsked === 'on' || (touchAsked !== 'off' && touchScreen);
+  const sideWidth = 80;     // the least width of each side's controls in landscape
+  const underHeight = 180;  // the least height of the controls under the picture in portrait
+
+  // The picture's scale in CSS pixels for each game pixel: the largest that fits the room, a
+  // whole number of device pixels (so 125 % and 150 % desktop scaling stay sharp) unless that
+  // would make it smaller than the game's own size, as on a phone held upright.
+  function pictureScale(width, height) {
+    const ratio = window.devicePixelRatio || 1;
+    const whole = Math.floor(Math.min(width * ratio / 512, height * ratio / 288) + 1e-6) / ratio;
+    if (whole >= 1) return whole;
+    return Math.max(0.1, Math.min(width / 512, height / 288));
+  }
+  // A length in CSS pixels moved onto the device's pixel grid.
+  function snap(length) {
+    const ratio = window.devicePixelRatio || 1;
+    return Math.round(length * ratio) / ratio;
+  }
+  function place(element, left, top, width, height) {
+    element.style.left = left + 'px';
+    element.style.top = top + 'px';
+    if (width !== undefined) { element.style.width = width + 'px'; element.style.height = height + 'px'; }
+  }
   function fit() {
-    const scale = Math.max(1, Math.floor(Math.min(window.innerWidth / 512, window.innerHeight / 288)));
-    canvas.style.width = 512 * scale + 'px';
-    canvas.style.height = 288 * scale + 'px';
+    const width = window.innerWidth, height = window.innerHeight;
+    const portrait = height > width;
+    let scale, left, top;
+    let room = { width, height };
+    if (padsShown) room = portrait ? { width, height: height - underHeight } : { width: width - 2 * sideWidth, height };
+    scale = pictureScale(room.width, room.height);
+    const w = 512 * scale, h = 288 * scale;
+    if (padsShown && portrait) {
+      left = snap((width - w) / 2);
+      top = 0;
+    } else {
+      left = snap((width - w) / 2);
+      top = snap((height - h) / 2);
+    }
+    canvas.style.width = w + 'px';
+    canvas.style.height = h + 'px';
+    place(picture, left, top);
+    padLeft.hidden = padRight.hidden = !padsShown;
+    if (padsShown) {
+      if (portrait) {
+        const below = height - h, size = Math.min(width / 2, below, 300);
+        const padTop = h + (below - size) / 2;
+        padLeft.classList.remove('narrow');
+        padRight.classList.remove('narrow');
+        place(padLeft, Math.max(0, width / 4 - size / 2), padTop, size, size);
+        place(padRight, Math.min(width - size, 3 * width / 4 - size / 2), padTop, size, size);
+      } else {
+        const side = left, size = Math.min(side, 300);
+        const padHeight = Math.min(height, Math.max(size * 1.5, 160));
+        const narrow = side < 150;
+        padLeft.classList.toggle('narrow', narrow);
+        padRight.classList.toggle('narrow', narrow);
+        place(padLeft, (side - size) / 2, (height - padHeight) / 2, size, padHeight);
+        place(padRight, left + w + (side - size) / 2, (height - padHeight) / 2, size, padHeight);
+      }
+    }
+    // The Continue button under the picture; beside it, above the arrows, where the controls
+    // take the sides; over its lowest rows where there is no room at all.
+    const below = height - (top + h);
+    if (below >= 28 || !(padsShown && !portrait)) {
+      resumeButton.style.left = left + w / 2 + 'px';
+      resumeButton.style.top = (below >= 28 ? top + h + Math.min(8, (below - 28) / 2) : height - 32) + 'px';
+      resumeButton.style.transform = 'translateX(-50%)';
+      resumeButton.style.maxWidth = '';
+      resumeButton.style.fontSize = '';
+    } else {
+      resumeButton.style.fontSize = '12px';
+      resumeButton.style.left = '4px';
+      resumeButton.style.top = '4px';
+      resumeButton.style.transform = '';
+      resumeButton.style.maxWidth = Math.max(60, left - 8) + 'px';
+    }
+    window.kelpoLayout = { scale, left, top, width: w, height: h, padsShown, portrait };
+  }
+  function showPads(shown) {
+    if (padsShown === shown) return;
+    padsShown = shown;
+    if (!shown) releaseAllPads();
+    fit();
   }
   window.addEventListener('resize', fit);
+  window.addEventListener('orientationchange', fit);
+  if (window.visualViewport) window.visualViewport.addEventListener('resize', fit);
+  // A change of the device pixel ratio (the browser's zoom, another screen) changes the sharp scale.
+  (function watchRatio() {
+    matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener('change', () => { fit(); watchRatio(); }, { once: true });
+  })();
   fit();
 
   // ---- Sound: one context; the effects and the music each through a gain and an analyser --
-  const AudioContextClass = window.AudioContext || window.webkitAudioContext;
-  const audio = new AudioContextClass({ latencyHint: 'interactive' });
+  // The loader made the context, so that a key or a tap while the game loaded could start it.
+  const audio = window.kelpoAudioContext || new (window.AudioContext || window.webkitAudioContext)({ latencyHint: 'interactive' });
   const effectsGain = audio.createGain();
   const musicGain = audio.createGain();
   const effectsMeter = audio.createAnalyser();
@@ -116,20 +214,31 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   };
 
   // Browsers let a page sound only after the player's first key or click: until then a prompt
-  // covers the picture, and that first key or click only starts the sound.
+  // covers the picture, and that first key or click only starts the sound. One made while the
+  // game loaded (the loader remembers it) starts the sound as soon as the game is ready.
   const prompt = document.getElementById('prompt');
   function unlock(event) {
-    if (unlocked) return false;
+    if (unlocked || !window.kelpoLoaded) return false;
     unlocked = true;
     stats.soundStartedMs = performance.now();
     audio.resume();
     prompt.hidden = true;
     canvas.focus();
     startTune();
+    updateResume();
     if (event) event.preventDefault();
     return true;
   }
-  prompt.addEventListener('mousedown', unlock);
+  prompt.addEventListener('mousedown', (e) => { if (e.target.id !== 'prompt-resume') unlock(e); });
+
+  // The page's entry for every key: the keyboard's, the touch controls' and Continue's all reach
+  // the game through here, as the same calls. The end-to-end test reads the log.
+  const keyLog = [];
+  window.kelpoKeyLog = keyLog;
+  function sendKey(down, vk, ctrl, alt, repeat) {
+    if (keyLog.length < 100000) keyLog.push([down, vk, ctrl, alt, repeat]);
+    Module._kelpo_web_key(down, vk, ctrl, alt, repeat);
+  }
 
   // ---- Keys: the platform's virtual-key codes, as the desktop makes them --------------------
   const named = {
@@ -152,20 +261,24 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     return 0;
   }
   const messageBox = document.getElementById('message');
+  let unlockingKey = null;
   function onKey(event, down) {
     if (!Module.calledRun) return;
+    if (down) showPads(false);
     if (ended && messageBox.hidden) return;
     if (!messageBox.hidden) {
       if (down && (event.key === 'Enter' || event.key === 'Escape' || event.key === ' ')) closeMessage();
       event.preventDefault();
       return;
     }
-    if (down && unlock(event)) return;
+    if (down && unlock(event)) { unlockingKey = event.code; return; }
+    // The first key only started the sound: its release is not the game's either.
+    if (!down && unlockingKey !== null && event.code === unlockingKey) { unlockingKey = null; return; }
     const vk = virtualKey(event);
     if (vk === 0) return;
     // The page keeps the game's keys (and F5, which would reload it) to itself.
     event.preventDefault();
-    Module._kelpo_web_key(down ? 1 : 0, vk, event.ctrlKey ? 1 : 0, event.altKey ? 1 : 0, event.repeat ? 1 : 0);
+    sendKey(down ? 1 : 0, vk, event.ctrlKey ? 1 : 0, event.altKey ? 1 : 0, event.repeat ? 1 : 0);
   }
   window.addEventListener('keydown', (e) => onKey(e, true));
   window.addEventListener('keyup', (e) => onKey(e, false));
@@ -189,8 +302,84 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     if (e.button === 0) Module._kelpo_web_mouse(1, p.x, p.y);
     else if (e.button === 2) Module._kelpo_web_mouse(2, p.x, p.y);
   });
-  canvas.addEventListener('contextmenu', (e) => e.preventDefault());
-  function focusLost() { if (Module.calledRun && !ended) Module._kelpo_web_focus_lost(); }
+  // No long-press or right-click menu anywhere on the page but on its links.
+  document.addEventListener('contextmenu', (e) => { if (!e.target.closest('a')) e.preventDefault(); });
+
+  // ---- The touch controls: each finger presses the button under it ------------------------
+  // A button is down while any finger is on it; a finger that slides onto another button
+  // releases the first and presses the second. Each press and release is one key-down and one
+  // key-up through sendKey, as the keyboard's keys are.
+  const fingers = new Map();  // pointer id -> the button it holds
+  const holds = new Map();    // virtual-key code -> the number of fingers on its button
+  function press(button) {
+    const vk = +button.dataset.vk;
+    const n = holds.get(vk) || 0;
+    holds.set(vk, n + 1);
+    button.classList.add('held');
+    if (n === 0 && Module.calledRun && unlocked && !ended && messageBox.hidden) sendKey(1, vk, 0, 0, 0);
+    else if (n === 0) holds.set(vk, -1);  // pressed before the game could hear it: never released to it
+  }
+  function release(button) {
+    const vk = +button.dataset.vk;
+    const n = holds.get(vk) || 0;
+    if (n === -1) { holds.delete(vk); button.classList.remove('held'); return; }
+    if (n <= 1) {
+      holds.delete(vk);
+      button.classList.remove('held');
+      if (n === 1 && Module.calledRun && !ended) sendKey(0, vk, 0, 0, 0);
+    } else {
+      holds.set(vk, n - 1);
+    }
+  }
+  function releaseAllPads() {
+    // (No destructuring in for-of here: emscripten's minifier prints it wrongly.)
+    for (const button of fingers.values()) release(button);
+    fingers.clear();
+  }
+  function buttonAt(x, y) {
+    const element = document.elementFromPoint(x, y);
+    const button = element && element.closest('.pad button');
+    return button || null;
+  }
+  for (const pad of [padLeft, padRight]) {
+    pad.addEventListener('pointerdown', (e) => {
+      e.preventDefault();
+      const button = e.target.closest('button');
+      if (!button || fingers.has(e.pointerId)) return;
+      if (pad.hasPointerCapture && pad.hasPointerCapture(e.pointerId)) pad.releasePointerCapture(e.pointerId);
+      fingers.set(e.pointerId, button);
+      press(button);
+    });
+  }
+  window.addEventListener('pointermove', (e) => {
+    const held = fingers.get(e.pointerId);
+    if (!held) return;
+    const now = buttonAt(e.clientX, e.clientY);
+    // Sliding within a side keeps to that side's buttons; off every button keeps the last one.
+    if (now && now !== held && now.parentElement === held.parentElement) {
+      release(held);
+      fingers.set(e.pointerId, now);
+      press(now);
+    }
+  });
+  function fingerUp(e) {
+    const held = fingers.get(e.pointerId);
+    if (!held) return;
+    fingers.delete(e.pointerId);
+    release(held);
+  }
+  window.addEventListener('pointerup', fingerUp);
+  window.addEventListener('pointercancel', fingerUp);
+  // A touch anywhere brings the controls back; on the controls it makes no mouse events.
+  document.addEventListener('touchstart', (e) => {
+    showPads(true);
+    if (e.target.closest && e.target.closest('.pad')) e.preventDefault();
+  }, { passive: false });
+  document.addEventListener('touchmove', (e) => e.preventDefault(), { passive: false });
+  function focusLost() {
+    releaseAllPads();
+    if (Module.calledRun && !ended) Module._kelpo_web_focus_lost();
+  }
   window.addEventListener('blur', focusLost);
   document.addEventListener('visibilitychange', () => { if (document.hidden) focusLost(); });
 
@@ -236,6 +425,18 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     }
   }
 
+  // At the first save the page asks the browser to keep its storage (a browser may otherwise clear
+  // it when space runs short); the answer goes to the console.
+  let keepAsked = false;
+  function askToKeep() {
+    if (keepAsked || !navigator.storage || !navigator.storage.persist) return;
+    keepAsked = true;
+    navigator.storage.persisted().then((already) => already || navigator.storage.persist()).then(
+      (kept) => console.log(kept ? 'kelpo: the browser keeps the saved game until its site data is cleared'
+                                 : 'kelpo: the browser may clear the saved game when it runs short of space'),
+      (e) => console.log('kelpo: the browser did not answer whether it keeps the saved game: ' + e));
+  }
+
   function persist() {
     if (persisting) { persistAgain = true; return; }
     persisting = true;
@@ -244,7 +445,10 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       if (error) {
         // The game has saved (its file is whole in the page); only the browser did not keep it.
         console.warn('kelpo: the saved game could not be kept in the browser: ' + error);
-        Module.kelpoPage.indicator('The browser did not keep the saved game: it lasts until the page is closed', 8000);
+        Module.kelpoPage.indicator(words().unkept, 8000);
+      } else {
+        askToKeep();
+        updateResume();
       }
       window.kelpoPersisted = (window.kelpoPersisted || 0) + 1;
       if (persistAgain) { persistAgain = false; persist(); }
@@ -268,11 +472,22 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       document.getElementById('message-ok').focus();
     },
     cursor(wait) { document.body.classList.toggle('wait', !!wait); },
-    help(page) {
-      const address = 'help/' + page;
+    // F1 and the menus' help items: the page's own help, in the player's language.
+    help() {
+      const address = `help/page-${window.kelpoLanguage}.html`;
       const tab = window.open(address, '_blank');
       if (tab) tab.opener = null;
-      else this.indicator('The help page is at ' + address + ' beside this page', 8000);
+      else this.indicator(words().helpAt(address), 8000);
+    },
+    volume(what, value) {
+      const w = words();
+      this.indicator(what === 0 ? w.music(value) : what === 1 ? w.effects(value) : value ? w.soundOn : w.soundOff);
+    },
+    language(language) {
+      window.kelpoLanguage = language;
+      document.documentElement.lang = language;
+      for (const element of document.querySelectorAll('[data-word]')) element.textContent = words()[element.dataset.word];
+      updateResume();
     },
     toggleFullscreen() {
       if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
@@ -287,6 +502,9 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     ended() {
       ended = true;
       prompt.hidden = true;
+      resumeButton.hidden = true;
+      releaseAllPads();
+      document.getElementById('ended-text').textContent = words().ended;
       const show = () => { document.getElementById('ended').hidden = false; };
       if (messageBox.hidden) show();
       else showEnd = show;
@@ -391,6 +609,104 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       }
     });
   }
+
+  // ---- Continue: the saved game in one step ------------------------------------------------
+  // The player's own save, once one is kept in the browser's storage: the page sends the keys a
+  // player would to load it from the pause menu, waiting for each scene before the next key:
+  // the title's first item and Enter (a new game's story), a key (day 1's card), a key (the
+  // shop, after its shutter), Esc (the pause menu), Down and Enter (LOAD DATA: the saved day's
+  // card). The game itself is not changed; a step that does not come within its time ends it.
+  const promptResume = document.getElementById('prompt-resume');
+  function savedDay() {
+    try {
+      const name = FS.readdir(saveFolder).find((n) => n.toLowerCase() === 'savedata.txt');
+      if (!name) return null;
+      const day = parseInt(FS.readFile(saveFolder + '/' + name, { encoding: 'utf8' }), 10);
+      return Number.isFinite(day) ? day : null;
+    } catch (e) {
+      return null;
+    }
+  }
+  let resuming = false;
+  function updateResume() {
+    const day = window.kelpoLoaded && !ended && !resuming ? savedDay() : null;
+    const text = day === null ? '' : words().resume(day);
+    promptResume.textContent = text;
+    resumeButton.textContent = day === null ? '' : words().resumeShort(day);
+    promptResume.hidden = day === null || unlocked;
+    resumeButton.hidden = day === null || !unlocked || window.kelpoScene !== 1;
+  }
+  const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+  // Waits until the scene comes, for at most `ticks` of the game's ticks (so a slow device
+  // waits as long in game time), and never longer than a minute.
+  async function waitForScene(scene, ticks) {
+    const from = stats.ticks, started = performance.now();
+    while (window.kelpoScene !== scene) {
+      if (ended || stats.ticks - from > ticks || performance.now() - started > 60000) return false;
+      await sleep(20);
+    }
+    return true;
+  }
+  function tap(vk) { sendKey(1, vk, 0, 0, 0); sendKey(0, vk, 0, 0, 0); }
+  async function resume() {
+    if (resuming || ended || savedDay() === null) return;
+    resuming = true;
+    updateResume();
+    try {
+      // The menu takes keys only once it shows (the opening pictures give way on a key).
+      let started = false;
+      for (let attempt = 0; attempt < 4 && !started; ++attempt) {
+        if (window.kelpoScene !== 1) break;
+        Module._kelpo_web_mouse(0, 256, 237);  // the pointer on the first item, NEW GAME
+        tap(13);
+        started = await waitForScene(2, 10);
+      }
+      // Each step: the key, then the scene it leads to.
+      const steps = [{ vk: 13, to: 3 }, { vk: 13, to: 0 }, { vk: 27, to: 11 }];
+      let ok = started;
+      for (const step of steps) {
+        if (!ok) break;
+        tap(step.vk);
+        ok = await waitForScene(step.to, step.to === 0 ? 100 : 20);
+      }
+      if (ok) {
+        tap(40);
+        tap(13);
+        ok = await waitForScene(3, 20);
+      }
+      if (!ok) console.warn('kelpo: continuing the saved game stopped at scene ' + window.kelpoScene);
+      window.kelpoResumed = ok ? 'done' : 'stopped';  // for the end-to-end test
+    } finally {
+      resuming = false;
+      updateResume();
+    }
+  }
+  promptResume.addEventListener('click', (e) => { unlock(e); resume(); });
+  resumeButton.addEventListener('click', () => { canvas.focus(); resume(); });
+  let sceneSeen = -1;
+  (function watchScene() {
+    if (window.kelpoScene !== sceneSeen) { sceneSeen = window.kelpoScene; updateResume(); }
+    requestAnimationFrame(watchScene);
+  })();
+
+  // ---- Ready: the game runs -------------------------------------------------------------
+  // The prompt asks for the first key; a key or tap made while loading starts the sound now.
+  function ready() {
+    window.kelpoLoaded = true;
+    document.getElementById('progress').hidden = true;
+    document.getElementById('prompt-text').textContent = words().prompt;
+    updateResume();
+    if (window.kelpoEarlyInput) unlock(null);
+    // The offline copy, once the game is on the screen (it fetches the page's files once more,
+    // mostly from the browser's cache, so it waits until they are no longer needed at once).
+    if ('serviceWorker' in navigator && new URLSearchParams(location.search).get('offline') !== 'off') {
+      navigator.serviceWorker.register('sw.js').catch((e) => console.warn('kelpo: no offline copy: ' + e));
+    }
+  }
+  // The test clock's ticks (?clock=test: the end-to-end test runs the game tick by tick).
+  window.kelpoStep = (count) => Module._kelpo_web_step(count);
+  Module.postRun = Module.postRun || [];
+  Module.postRun.push(ready);
 
   Module.canvas = canvas;
   Module.preRun = Module.preRun || [];

@@ -164,6 +164,13 @@ void DrawProportionalText(Surface& dst, int x, int y, std::string_view cp932, co
                           std::optional<uint32_t> background = std::nullopt);
 int ProportionalTextWidth(std::string_view cp932, const Font& font);
 
+// The four faces from these files from now on (the two fixed ones, then their proportional
+// twins), in place of the families fontconfig finds (an empty name: the family again); the fonts
+// opened so far are closed. The page's main calls it with the faces in its data, the test of the
+// page's cut faces to draw with them and with the full faces.
+void UseFaceFiles(const std::string& minchoFile, const std::string& gothicFile,
+                  const std::string& proportionalMinchoFile, const std::string& proportionalGothicFile);
+
 // Code page 932 to UTF-8, for messages shown by the desktop and for logs. Undecodable bytes
 // become U+FFFD.
 std::string Cp932ToUtf8(std::string_view cp932);

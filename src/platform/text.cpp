@@ -12,9 +12,9 @@
 // in its h / 2-per-byte cell, so a line still centres where the game's arithmetic puts it.
 //
 // In the browser (__EMSCRIPTEN__) there is no fontconfig and the C library's iconv has no code
-// page 932: the two faces are files at fixed places in the page's data (/fonts/ipam.ttf and
-// /fonts/ipag.ttf), and code page 932 is decoded by a table that the web build writes with this
-// machine's iconv (web/cp932-table), so both builds decode every byte alike.
+// page 932: the page's main names the faces' files in its data (UseFaceFiles), and code page
+// 932 is decoded by a table that the web build writes with this machine's iconv
+// (web/cp932-table), so both builds decode every byte alike.
 //
 // Glyphs are rendered one bit deep, never smoothed. The story builds its shadowed text by
 // AND-ing a black-on-white layer and OR-ing a white-on-black one; grey edge pixels would leave
@@ -70,6 +70,7 @@ struct FaceInfo {
     const char* family;
     bool looked = false;
     bool missing = false;
+    std::string chosenFile;  // UseFaceFiles's file, looked up instead of the family when set
     std::string file;
     CellMetrics metrics;
 };
@@ -107,18 +108,8 @@ TextState& State() {
 }
 
 #ifdef __EMSCRIPTEN__
-// The page's data holds the two faces under the names Debian gives their files.
-std::string FindFontFile(const char* family) {
-    const char* const names[][2] = {{"IPAMincho", "/fonts/ipam.ttf"},
-                                    {"IPAGothic", "/fonts/ipag.ttf"},
-                                    {"IPAPMincho", "/fonts/ipamp.ttf"},
-                                    {"IPAPGothic", "/fonts/ipagp.ttf"}};
-    std::string file;
-    for (const auto& name : names)
-        if (strcasecmp(family, name[0]) == 0) file = name[1];
-    std::ifstream probe(file, std::ios::binary);
-    return probe ? file : std::string();
-}
+// The page has no fontconfig: its main names the four faces' files (UseFaceFiles).
+std::string FindFontFile(const char*) { return {}; }
 #else
 // Asks fontconfig for the family by name. fontconfig always answers with its best match, which
 // may be any other font on the machine, so the answer only counts when it is that family.
@@ -199,7 +190,7 @@ OpenFont* GetFont(const Font& font, bool proportional = false) {
     FaceInfo& face = st.faces[faceIndex];
     if (!face.looked) {
         face.looked = true;
-        face.file = FindFontFile(face.family);
+        face.file = face.chosenFile.empty() ? FindFontFile(face.family) : face.chosenFile;
         if (!face.file.empty()) face.metrics = ReadCellMetrics(face.file);
         if (face.file.empty()) {
             face.missing = true;
@@ -412,6 +403,23 @@ size_t DecodeOne(std::string_view bytes, char32_t& ch) {
 }
 
 }  // namespace
+
+void UseFaceFiles(const std::string& minchoFile, const std::string& gothicFile,
+                  const std::string& proportionalMinchoFile, const std::string& proportionalGothicFile) {
+    TextState& st = State();
+    for (auto& [key, f] : st.fonts)
+        if (f.font) TTF_CloseFont(f.font);
+    st.fonts.clear();
+    const std::string* files[4] = {&minchoFile, &gothicFile, &proportionalMinchoFile, &proportionalGothicFile};
+    for (int i = 0; i < 4; ++i) {
+        FaceInfo& face = st.faces[i];
+        face.chosenFile = *files[i];
+        face.looked = false;
+        face.missing = false;
+        face.file.clear();
+        face.metrics = {};
+    }
+}
 
 void DrawText(Surface& dst, int x, int y, std::string_view cp932, const Font& font, uint32_t textColour,
               std::optional<uint32_t> background) {

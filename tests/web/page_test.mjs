@@ -1,23 +1,33 @@
 // The page's end-to-end test, in Debian's chromium, headless. tests/web/run builds the page,
 // serves it on 127.0.0.1, takes kelpo-sim's pictures of the same screens and calls this with:
 //
-//   node page_test.mjs ADDRESS TITLE.rgb CARD.rgb HOVER.rgb OUT-DIR
+//   node page_test.mjs ADDRESS TITLE.rgb CARD.rgb HOVER.rgb OUT-DIR DAY.events DAY.rgb
 //
 // TITLE.rgb, CARD.rgb and HOVER.rgb are the simulator's title menu, day 1's card and the title
-// menu with the pointer on its second item, 512 x 288 RGB bytes.
+// menu with the pointer on its second item, 512 x 288 RGB bytes. DAY.events is a bot's play from
+// the title through day 1 to its tally (kelpo-record), DAY.rgb the simulator's picture at its end.
 // Checks: the title menu on the canvas equals the simulator's pixel for pixel; the first key
 // starts the sound and the title's tune is heard in the page's audio graph; Enter plays an
 // effect and starts the story, F1 opens the help page in a new tab, Esc then reaches day 1's card, equal to the simulator's; a game
 // saved from the pause menu is there after a reload; the pointer over the canvas is mapped to
 // the game's pixels; stored entries that are no file of the save folder are skipped and named on
 // the console, and the page starts with its data and the save as they were; the console shows no
-// error. Prints the
-// page's start-up time and memory for the README's table (OUT-DIR/figures.txt).
+// error. Then, each in a fresh browser context: the bytes sent before the first frame by the plain
+// server are 2.5 MB or less, the loading shows on the prompt, and a key while loading starts the
+// sound once the game is ready; on an emulated phone held upright and sideways, the whole picture
+// is on the screen beside its touch controls, day 1 is played to its tally with touches alone on
+// the test clock (?clock=test: the test runs the ticks, as the simulator does) and ends on the
+// simulator's picture, the game hears exactly the key calls a keyboard playing the same presses
+// makes, two fingers hold two buttons at once, a swipe on the picture leaves the page where it is,
+// and turning the phone re-fits the picture. Last, in the first context: Chromium finds the page
+// installable, and offline the page reloads from its service worker with the saved game, which
+// Continue loads in one step. Prints the page's start-up time, bytes and memory for the README's
+// table (OUT-DIR/figures.txt).
 import fs from 'node:fs';
 import path from 'node:path';
-import puppeteer from 'puppeteer-core';
+import puppeteer, { KnownDevices } from 'puppeteer-core';
 
-const [address, titleFile, cardFile, hoverFile, outDir] = process.argv.slice(2);
+const [address, titleFile, cardFile, hoverFile, outDir, dayEventsFile, dayFile] = process.argv.slice(2);
 const failures = [];
 const consoleErrors = [];
 const consoleLines = [];
@@ -104,7 +114,7 @@ try {
   say(`page: the title's tune sounds ${musicDelay.toFixed(0)} ms after the first key`);
 
   // F1 opens the help page in a new tab, and the game goes on in its own.
-  const helpTab = browser.waitForTarget((t) => t.url().endsWith('/help/Kelpo.html'), { timeout: 10000 }).catch(() => null);
+  const helpTab = browser.waitForTarget((t) => t.url().endsWith('/help/page-ja.html'), { timeout: 10000 }).catch(() => null);
   await page.keyboard.press('F1');
   const help = await helpTab;
   check(help !== null, 'F1 opens the help page in a new tab');
@@ -138,6 +148,12 @@ try {
   const shipped = await page.evaluate(() => Module.FS.readFile('/data/SaveData.txt', { encoding: 'utf8' }));
   say(`page: saved game ${JSON.stringify(saved)}`);
   check(saved !== shipped && saved.startsWith('1\n0\n0\n5\n'), 'the pause menu saved day 1 into the browser\'s storage');
+  let keepAnswer;
+  for (let i = 0; i < 100 && keepAnswer === undefined; ++i) {
+    keepAnswer = consoleLines.find((l) => /^kelpo: the browser (keeps|may clear|did not answer)/.test(l));
+    if (keepAnswer === undefined) await new Promise((r) => setTimeout(r, 50));
+  }
+  check(keepAnswer !== undefined, `the first save asks the browser to keep its storage (${keepAnswer})`);
   const leftOver = await page.evaluate(() => Module.FS.readdir('/persist/kelpo').filter((n) => n.endsWith('.new')));
   check(leftOver.length === 0, 'no half-written save is left beside it');
   const memory = await page.evaluate(() => ({
@@ -242,7 +258,266 @@ try {
     }));
     check(stored === saved, 'the saved game is written back unchanged after them');
   }
+
+  // ---- Installable, and offline from the service worker with the saved game ----------------
+  const cdp = await page.createCDPSession();
+  await waitFor(page, () => navigator.serviceWorker && navigator.serviceWorker.controller !== null, undefined, 30000)
+    .catch(() => {});
+  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+  check(installabilityErrors.length === 0,
+        `Chromium finds the page installable${installabilityErrors.length ? ': ' + JSON.stringify(installabilityErrors) : ''}`);
+  const controlled = await page.evaluate(() => navigator.serviceWorker.controller !== null);
+  check(controlled, 'the service worker controls the page after one visit');
+  await page.setOfflineMode(true);
+  const offlineLoad = await page.reload({ waitUntil: 'load' }).then(() => true, (e) => { say(`page: offline reload: ${e}`); return false; });
+  const offlineTitle = offlineLoad && await waitFor(page, () => window.kelpoStats && window.kelpoStats.ticks >= 70, undefined, 60000)
+    .then(() => true, () => false);
+  check(offlineTitle, 'offline, a reload brings the title up from the service worker');
+  if (offlineTitle) {
+    const kept = await page.evaluate(() => Module.FS.readFile('/persist/kelpo/SaveData.txt', { encoding: 'utf8' }));
+    check(kept === saved, 'offline, the saved game is still there');
+    const offer = await page.evaluate(() => {
+      const b = document.getElementById('prompt-resume');
+      return b.hidden ? null : b.textContent;
+    });
+    check(offer !== null && offer.includes('1'), `the prompt offers to continue the saved game (${JSON.stringify(offer)})`);
+    if (offer !== null) {
+      const logFrom = await page.evaluate(() => window.kelpoKeyLog.length);
+      const scenes = [];
+      const watch = setInterval(() => page.evaluate(() => window.kelpoScene).then((n) => { if (scenes[scenes.length - 1] !== n) scenes.push(n); }, () => {}), 20);
+      await page.click('#prompt-resume');
+      const loaded = await waitFor(page, () => window.kelpoResumed !== undefined, undefined, 30000)
+        .then(() => page.evaluate(() => window.kelpoResumed === 'done' && window.kelpoScene === 3), () => false);
+      clearInterval(watch);
+      const keys = await page.evaluate((n) => window.kelpoKeyLog.slice(n).filter((k) => k[0] === 1).map((k) => k[1]), logFrom);
+      say(`page: Continue sent the keys ${keys.join(' ')} through the scenes ${scenes.join(' ')}`);
+      check(loaded && JSON.stringify(keys) === '[13,13,13,27,40,13]',
+            'Continue loads the saved game in one step: new game, story, card, shop, Esc, LOAD DATA, the saved day\'s card');
+    }
+  }
+  // At the title, once the sound is on, Continue is offered under the picture too.
+  if (offlineTitle) {
+    await page.reload({ waitUntil: 'load' });
+    await waitFor(page, () => window.kelpoStats && window.kelpoStats.ticks >= 70, undefined, 60000);
+    await page.keyboard.press('Shift');
+    const under = await waitFor(page, () => !document.getElementById('resume').hidden, undefined, 5000).then(() => true, () => false);
+    const placed = await page.evaluate(() => {
+      const b = document.getElementById('resume').getBoundingClientRect(), c = document.getElementById('canvas').getBoundingClientRect();
+      return b.top >= c.bottom && b.bottom <= innerHeight;
+    });
+    check(under && placed, 'at the title Continue is offered under the picture');
+    if (under) {
+      await page.evaluate(() => { delete window.kelpoResumed; });
+      await page.click('#resume');
+      const done = await waitFor(page, () => window.kelpoResumed !== undefined, undefined, 30000)
+        .then(() => page.evaluate(() => window.kelpoResumed === 'done' && window.kelpoScene === 3), () => false);
+      check(done, "Continue under the picture loads the saved day's card");
+    }
+  }
+  await page.setOfflineMode(false);
+
+  // A new build: its worker's cache replaces the old one, and the saved game stays. The build is
+  // played by giving the served worker another build name for a moment (KELPO_WEB_DIR: the
+  // folder the server serves).
+  const workerFile = path.join(process.env.KELPO_WEB_DIR || '', 'sw.js');
+  if (process.env.KELPO_WEB_DIR && fs.existsSync(workerFile)) {
+    const worker = fs.readFileSync(workerFile, 'utf8');
+    const build = await page.evaluate(() => window.kelpoBuild.id);
+    const cachesBefore = await page.evaluate(() => caches.keys());
+    check(JSON.stringify(cachesBefore) === JSON.stringify([`kelpo-${build}`]), `the offline copy is one cache named for the build (${cachesBefore.join(', ')})`);
+    try {
+      fs.writeFileSync(workerFile, worker.replace(`const BUILD = '${build}';`, `const BUILD = '${build}-next';`));
+      await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+      const replaced = await waitFor(page, async (id) => JSON.stringify(await caches.keys()) === JSON.stringify([`kelpo-${id}-next`]), build, 30000)
+        .then(() => true, () => false);
+      check(replaced, "a new build's worker replaces the old build's cache with its own");
+    } finally {
+      fs.writeFileSync(workerFile, worker);
+    }
+    const storedSave = await page.evaluate(() => new Promise((resolve, reject) => {
+      const open = indexedDB.open('/persist');
+      open.onerror = () => reject(String(open.error));
+      open.onsuccess = () => {
+        const get = open.result.transaction(['FILE_DATA']).objectStore('FILE_DATA').get('/persist/kelpo/SaveData.txt');
+        get.onsuccess = () => { open.result.close(); resolve(get.result ? new TextDecoder().decode(get.result.contents) : null); };
+        get.onerror = () => reject(String(get.error));
+      };
+    }));
+    check(storedSave === saved, 'the saved game in the browser\'s storage is untouched by the new build');
+  }
   say(`page: whole test ${Date.now() - loadStarted} ms`);
+
+  // ---- The first visit: its bytes, its loading, a key while loading ------------------------
+  {
+    const context = await browser.createBrowserContext();
+    const fresh = await context.newPage();
+    fresh.on('pageerror', (e) => consoleErrors.push(String(e)));
+    fresh.on('console', (m) => { if (m.type() === 'error') consoleErrors.push(m.text()); });
+    const session = await fresh.createCDPSession();
+    // 20 Mbit/s: the loading lasts long enough to press a key during it.
+    await session.send('Network.enable');
+    await session.send('Network.emulateNetworkConditions', { offline: false, latency: 20, downloadThroughput: 20e6 / 8, uploadThroughput: 20e6 / 8 });
+    await fresh.goto(`${address}?lang=en`, { waitUntil: 'domcontentloaded' });
+    const during = await waitFor(fresh, () => document.getElementById('progress').value > 0.05 && !window.kelpoLoaded, undefined, 30000)
+      .then(() => fresh.evaluate(() => ({ text: document.getElementById('prompt-text').textContent, lang: document.documentElement.lang })),
+            () => null);
+    say(`page: while loading the prompt says ${JSON.stringify(during && during.text)}`);
+    check(during !== null && /Loading the game: [0-9.]+ of [0-9.]+ MB/.test(during.text) && during.lang === 'en',
+          'while loading, the prompt shows the bytes loaded of the total, in English for ?lang=en');
+    await fresh.keyboard.press('Shift');
+    await waitFor(fresh, () => window.kelpoStats && window.kelpoStats.firstFrameMs >= 0, undefined, 60000);
+    const started = await waitFor(fresh, () => document.getElementById('prompt').hidden && window.kelpoStats.soundStartedMs >= 0, undefined, 10000)
+      .then(() => true, () => false);
+    check(started, 'a key pressed while loading starts the sound once the game is ready');
+    const sent = await fresh.evaluate(() => {
+      const first = window.kelpoStats.firstFrameMs;
+      const entries = [performance.getEntriesByType('navigation')[0], ...performance.getEntriesByType('resource')];
+      return entries.filter((e) => e.responseEnd <= first).map((e) => ({ name: e.name.replace(location.origin, ''), bytes: e.transferSize }));
+    });
+    const total = sent.reduce((a, e) => a + e.bytes, 0);
+    say(`page: bytes sent before the first frame by a plain server: ${total} (${sent.map((e) => `${e.name} ${e.bytes}`).join(', ')})`);
+    check(total > 0 && total <= 2.5e6, `the first visit sends 2.5 MB or less before the first frame (${(total / 1e6).toFixed(2)} MB)`);
+    await context.close();
+  }
+
+  // ---- Touch play on a phone, against the keyboard and the simulator -----------------------
+  const dayEvents = fs.readFileSync(dayEventsFile, 'utf8').split('\n').filter((l) => /^\s*\d+ key-(down|up) \d+/.test(l))
+    .map((l) => { const [t, kind, vk] = l.trim().split(/\s+/); return { tick: +t, down: kind === 'key-down', vk: +vk }; });
+  const dayTicks = +/--ticks (\d+)/.exec(fs.readFileSync(dayEventsFile, 'utf8'))[1];
+  const keyNames = { 13: 'Enter', 27: 'Escape', 32: 'Space', 37: 'ArrowLeft', 38: 'ArrowUp', 39: 'ArrowRight', 40: 'ArrowDown' };
+
+  // Plays the events on the test clock: the ticks up to each event, then the event, through
+  // `press(vk, down)`; then the ticks to the end. Returns the page's key log.
+  async function playDay(target, press) {
+    let tick = 0;
+    for (const e of dayEvents) {
+      if (e.tick > tick) { await target.evaluate((n) => window.kelpoStep(n), e.tick - tick); tick = e.tick; }
+      await press(e.vk, e.down);
+    }
+    await target.evaluate((n) => window.kelpoStep(n), dayTicks - tick);
+    return target.evaluate(() => window.kelpoKeyLog.slice());
+  }
+  async function openTestClock(context, device) {
+    const target = await context.newPage();
+    target.on('pageerror', (e) => consoleErrors.push(String(e)));
+    target.on('console', (m) => { if (m.type() === 'error') consoleErrors.push(m.text()); });
+    if (device) await target.emulate(device);
+    else await target.setViewport({ width: 1100, height: 640 });
+    await target.goto(`${address}?lang=ja&clock=test&offline=off`, { waitUntil: 'load' });
+    await waitFor(target, () => window.kelpoLoaded === true, undefined, 60000);
+    return target;
+  }
+
+  let keyboardLog = null;
+  {
+    const context = await browser.createBrowserContext();
+    const target = await openTestClock(context, null);
+    await target.keyboard.press('Shift');
+    keyboardLog = await playDay(target, (vk, down) => (down ? target.keyboard.down(keyNames[vk]) : target.keyboard.up(keyNames[vk])));
+    check(differingPixels(await canvasRgb(target), dayFile, 'day-keyboard') === 0,
+          "day 1 played with the keyboard on the test clock ends on the simulator's tally");
+    // At 125 % desktop scaling every game pixel is a whole number of device pixels.
+    await target.setViewport({ width: 1280, height: 720, deviceScaleFactor: 1.25 });
+    await new Promise((r) => setTimeout(r, 200));
+    const scaled = await target.evaluate(() => document.getElementById('canvas').getBoundingClientRect().width * devicePixelRatio / 512);
+    check(Math.abs(scaled - 3) < 0.01,  // (layout rounds lengths to 1/64 of a CSS pixel)
+          `at a device pixel ratio of 1.25 each game pixel is ${scaled.toFixed(3)} device pixels wide`);
+    await context.close();
+  }
+
+  const phones = [['upright', KnownDevices['iPhone 13']], ['sideways', KnownDevices['iPhone 13 landscape']]];
+  for (const [held, device] of phones) {
+    const context = await browser.createBrowserContext();
+    const target = await openTestClock(context, device);
+    const session = await target.createCDPSession();
+    const layout = () => target.evaluate(() => {
+      const box = (e) => { const r = e.getBoundingClientRect(); return { left: r.left, top: r.top, right: r.right, bottom: r.bottom }; };
+      const buttons = {};
+      for (const b of document.querySelectorAll('.pad button')) buttons[b.dataset.vk] = box(b);
+      return { canvas: box(document.getElementById('canvas')), buttons, width: innerWidth, height: innerHeight,
+               padsShown: !document.getElementById('pad-left').hidden };
+    });
+    const onScreen = (l) => l.canvas.left >= 0 && l.canvas.top >= 0 && l.canvas.right <= l.width + 0.01 && l.canvas.bottom <= l.height + 0.01;
+    const apart = (l) => Object.values(l.buttons).every((b) => b.right <= l.canvas.left || b.left >= l.canvas.right ||
+                                                                b.bottom <= l.canvas.top || b.top >= l.canvas.bottom);
+    const before = await layout();
+    say(`page: phone ${held}: ${before.width} x ${before.height}, picture ${(before.canvas.right - before.canvas.left).toFixed(1)} px wide`);
+    check(before.padsShown && onScreen(before) && apart(before),
+          `phone ${held}: the whole picture is on the screen and the touch controls lie beside or under it`);
+
+    // Touches through the browser's own touch input; each finger an id of its own.
+    const fingers = new Map();
+    const centre = (b) => ({ x: (b.left + b.right) / 2, y: (b.top + b.bottom) / 2 });
+    // Each event names the finger it changes, as puppeteer's own touch handles send them.
+    async function touch(id, point) {
+      if (point) {
+        fingers.set(id, { x: point.x, y: point.y, id });
+        await session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [fingers.get(id)] });
+      } else {
+        const finger = fingers.get(id);
+        fingers.delete(id);
+        await session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [finger] });
+      }
+    }
+    const prompt = await target.evaluate(() => { const r = document.querySelector('#prompt .box').getBoundingClientRect(); return { x: r.left + 10, y: r.top + 10 }; });
+    await touch(99, prompt);
+    await touch(99, null);
+    await waitFor(target, () => document.getElementById('prompt').hidden, undefined, 5000).catch(() => {});
+    const touchLog = await playDay(target, (vk, down) => touch(vk, down ? centre(before.buttons[vk]) : null));
+    check(differingPixels(await canvasRgb(target), dayFile, `day-${held}`) === 0,
+          `phone ${held}: day 1 played with touches alone ends on the simulator's tally (12 bowls served)`);
+    const differ = touchLog.findIndex((k, i) => JSON.stringify(k) !== JSON.stringify(keyboardLog[i]));
+    check(differ < 0 && touchLog.length === keyboardLog.length,
+          `phone ${held}: the game hears the same ${touchLog.length} key calls as from the keyboard` +
+          (differ >= 0 ? ` (the first differing call, number ${differ}: ${JSON.stringify(touchLog[differ])} against ${JSON.stringify(keyboardLog[differ])})` : ''));
+
+    // Two fingers: Space held while Left is pressed and let go.
+    const from = touchLog.length;
+    await touch(32, centre(before.buttons[32]));
+    await touch(37, centre(before.buttons[37]));
+    await touch(37, null);
+    await touch(32, null);
+    const both = await target.evaluate((n) => window.kelpoKeyLog.slice(n).map((k) => `${k[0] ? 'down' : 'up'} ${k[1]}`).join(', '), from);
+    check(both === 'down 32, down 37, up 37, up 32', `phone ${held}: two fingers hold two buttons at once (${both})`);
+
+    // A fast swipe across the picture: no scrolling, zooming or leaving the page.
+    const where = () => target.evaluate(() => ({ href: location.href, history: history.length, x: scrollX, y: scrollY,
+                                                 zoom: visualViewport ? visualViewport.scale : 1 }));
+    const was = await where();
+    const c = before.canvas, y = (c.top + c.bottom) / 2;
+    await touch(7, { x: c.left + 5, y });
+    for (let k = 1; k <= 6; ++k) {
+      fingers.set(7, { x: c.left + 5 + k * (c.right - c.left - 10) / 6, y, id: 7 });
+      await session.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [fingers.get(7)] });
+    }
+    await touch(7, null);
+    await new Promise((r) => setTimeout(r, 300));
+    const now = await where();
+    check(JSON.stringify(now) === JSON.stringify(was), `phone ${held}: a swipe on the picture leaves the page where it is`);
+    const menu = await target.evaluate(() => !document.getElementById('canvas').dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, cancelable: true })));
+    check(menu, `phone ${held}: a long press opens no menu`);
+
+    // A key hides the controls and gives the picture the room; the next touch brings them back.
+    await target.keyboard.press('Shift');
+    await new Promise((r) => setTimeout(r, 100));
+    const keyed = await layout();
+    await touch(8, { x: 2, y: 2 });
+    await touch(8, null);
+    await new Promise((r) => setTimeout(r, 100));
+    const touchedAgain = await layout();
+    check(!keyed.padsShown && keyed.canvas.right - keyed.canvas.left >= before.canvas.right - before.canvas.left &&
+          touchedAgain.padsShown && JSON.stringify(touchedAgain.canvas) === JSON.stringify(before.canvas),
+          `phone ${held}: a key hides the touch controls and the next touch brings them back`);
+
+    // Turned the other way, the picture fits again at once.
+    const other = held === 'upright' ? phones[1][1] : phones[0][1];
+    await target.setViewport(other.viewport);
+    await new Promise((r) => setTimeout(r, 200));
+    const turned = await layout();
+    check(turned.width !== before.width && onScreen(turned) && apart(turned),
+          `phone ${held}, turned: the picture and the controls fit the turned screen`);
+    await context.close();
+  }
 } finally {
   await browser.close();
 }

@@ -12,9 +12,11 @@ EM_JS(void, kelpo_page_present, (const uint32_t* pixels, int width, int height, 
 });
 EM_JS(void, kelpo_page_message, (const char* text), { Module.kelpoPage.message(UTF8ToString(text)); });
 EM_JS(void, kelpo_page_cursor, (int wait), { Module.kelpoPage.cursor(wait); });
-EM_JS(void, kelpo_page_help, (const char* page), { Module.kelpoPage.help(UTF8ToString(page)); });
+EM_JS(void, kelpo_page_help, (), { Module.kelpoPage.help(); });
 EM_JS(void, kelpo_page_fullscreen, (), { Module.kelpoPage.toggleFullscreen(); });
-EM_JS(void, kelpo_page_indicator, (const char* text), { Module.kelpoPage.indicator(UTF8ToString(text)); });
+// The volume indicator, in the page's words: `what` 0 music, 1 effects, 2 all sound (`value` 0
+// off, 1 on).
+EM_JS(void, kelpo_page_volume, (int what, int value), { Module.kelpoPage.volume(what, value); });
 EM_JS(void, kelpo_page_ended, (int code), { Module.kelpoPage.ended(code); });
 EM_JS(void, kelpo_page_scene, (int scene), { window.kelpoScene = scene; });
 EM_JS(void, kelpo_page_ticks, (int ticks), { window.kelpoStats.ticks = ticks; });
@@ -43,9 +45,10 @@ WebBackend* gBackend = nullptr;
 
 }  // namespace
 
-void WebBackend::Open(const std::string& savePath) {
+void WebBackend::Open(const std::string& savePath, bool testClock) {
     gBackend = this;
     savePath_ = savePath;
+    testClock_ = testClock;
     if (::stat(plat::FindFileCaseless(savePath_).c_str(), &saved_) != 0) saved_ = {};
     media_.Start(kelpo_audio_rate());
 }
@@ -64,7 +67,13 @@ void WebBackend::Run(const plat::ViewHandlers& handlers) {
 // when something on it changed. A tick that fell due while the page was held up is not made up,
 // as on the desktop: the next one is due a period after this one.
 void WebBackend::Frame() {
-    if (!Held() && armed_ && emscripten_get_now() >= due_) DeliverTick();
+    if (!testClock_ && !Held() && armed_ && emscripten_get_now() >= due_) DeliverTick();
+    if (wholeFrame_ || plat::ChangedOnWindow().Any()) Present();
+}
+
+void WebBackend::Step(int count) {
+    if (!testClock_) return;
+    for (int i = 0; i < count && !Held(); ++i) DeliverTick();
     if (wholeFrame_ || plat::ChangedOnWindow().Any()) Present();
 }
 
@@ -177,7 +186,7 @@ void WebBackend::VolumeKey(int vk) {
     if (vk == kF9) {
         soundOff_ = !soundOff_;
         kelpo_audio_volumes(soundOff_ ? 0 : musicVolume_, soundOff_ ? 0 : effectsVolume_);
-        kelpo_page_indicator(soundOff_ ? "Sound off" : "Sound on");
+        kelpo_page_volume(2, soundOff_ ? 0 : 1);
         return;
     }
     const bool music = vk == kF5 || vk == kF6;
@@ -186,7 +195,7 @@ void WebBackend::VolumeKey(int vk) {
     volume = up ? std::min(100, (volume / 10 + 1) * 10) : std::max(0, ((volume + 9) / 10 - 1) * 10);
     soundOff_ = false;
     kelpo_audio_volumes(musicVolume_, effectsVolume_);
-    kelpo_page_indicator(((music ? "Music " : "Effects ") + std::to_string(volume) + " %").c_str());
+    kelpo_page_volume(music ? 0 : 1, volume);
 }
 
 // ---- The seam ------------------------------------------------------------------------------
@@ -219,9 +228,9 @@ void WebBackend::ShowMessage(std::string_view cp932Text) {
 
 void WebBackend::SetWaitCursor(bool on) { kelpo_page_cursor(on ? 1 : 0); }
 
-// The help page, in the player's language, opens in a new tab of the browser: scripts/web puts
-// the data directory's Kelpo.html and en/Kelpo.html into the page's folder help/.
-void WebBackend::OpenHelp() { kelpo_page_help(plat::FindDataFile("Kelpo.html").c_str()); }
+// The page's own help, in the player's language, opens in a new tab of the browser (web/help-*.html:
+// the page's keys, its touch controls, where the save is kept; it links to the game's help page).
+void WebBackend::OpenHelp() { kelpo_page_help(); }
 
 // The game ended (the title's quit item, Ctrl+C in the pause menu, a fatal file error): the page
 // says so and stops; a reload starts the game again.
@@ -266,5 +275,8 @@ EMSCRIPTEN_KEEPALIVE void kelpo_web_focus_lost() {
 }
 EMSCRIPTEN_KEEPALIVE void kelpo_web_message_closed() {
     if (web::gBackend) web::gBackend->MessageClosed();
+}
+EMSCRIPTEN_KEEPALIVE void kelpo_web_step(int count) {
+    if (web::gBackend) web::gBackend->Step(count);
 }
 }

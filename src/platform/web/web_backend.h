@@ -1,9 +1,9 @@
 // The game in a browser page: the seam (plat::Backend) over the browser's own interfaces. The
 // 512 x 288 client surface (plat::Window()) is shown on the page's canvas, which the page scales
-// by a whole number with sharp pixels; the tick comes from the browser's frame loop at the
-// period the game asked for; keys and the mouse arrive from the page's listeners (web/page.js)
-// through the kelpo_web_* functions below; sound goes through web_media.h; messages are shown
-// in the page.
+// to fit with sharp pixels; the tick comes from the browser's frame loop at the period the game
+// asked for (or from the page's end-to-end test, on its test clock); keys (the keyboard's and the
+// touch controls' alike) and the mouse arrive from the page's listeners (web/page.js) through the
+// kelpo_web_* functions below; sound goes through web_media.h; messages are shown in the page.
 //
 // Who calls what: main() (app/kelpo_web.cpp) calls Open(), installs the backend, constructs the
 // view and calls Run(), which delivers the first paint and hands the frame loop to the browser.
@@ -23,8 +23,10 @@ namespace web {
 class WebBackend : public plat::Backend {
 public:
     // `savePath`: the saved game's file; the page's persistent storage is written through after
-    // every change of it.
-    void Open(const std::string& savePath);
+    // every change of it. `testClock`: the page's end-to-end test runs the ticks itself (Step),
+    // one per step whatever period the game asked for, as the simulator does; the browser's frame
+    // loop then only shows the picture.
+    void Open(const std::string& savePath, bool testClock);
     void Run(const plat::ViewHandlers& handlers);
 
     void SetTimer(int id, int periodMs) override;
@@ -44,6 +46,8 @@ public:
     void FocusLost();
     void MessageClosed();
     void Frame();
+    // The test clock's ticks: `count` ticks at once, the picture shown after them.
+    void Step(int count);
 
 private:
     void DeliverTick();
@@ -68,6 +72,7 @@ private:
     int lastMouseX_ = -1, lastMouseY_ = -1;
     int musicVolume_ = 100, effectsVolume_ = 100;
     bool soundOff_ = false;
+    bool testClock_ = false;
 };
 
 }  // namespace web
