@@ -322,6 +322,8 @@ int RunGame(int argc, char** argv) {
         return 0;
     }
     sdl::Options& options = line.settings.options;
+    if (options.scale > 0 && options.scale == settings.options.scale)  // the file's, not --scale's
+        options.scaleAskedAs = gSettingsPath + ": scale = " + std::to_string(settings.options.scale);
     // The end-to-end tests' virtual controllers (platform/sdl/scripted_pads.h): no player's setting.
     if (const char* pads = std::getenv("KELPO_TEST_PADS")) options.padScript = pads;
 
@@ -353,8 +355,9 @@ int RunGame(int argc, char** argv) {
 
     // The window's own words, in the language just chosen.
     const GameStrings& strings = Strings();
-    options.texts = {strings.musicVolume, strings.effectsVolume, strings.soundOn, strings.soundOff,
-                    strings.helpNotOpened};
+    options.texts = {strings.musicVolume,   strings.effectsVolume,   strings.soundOn,         strings.soundOff,
+                     strings.helpNotOpened, strings.screenshotSaved, strings.screenshotFailed};
+    plat::SetFontMissingTexts(strings.fontMissing, strings.twinFontMissing);
 
     static sdl::SdlBackend backend;
     std::string error;

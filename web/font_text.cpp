@@ -22,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // A new field in the table must be added to the list below (and to the faces' test).
-static_assert(sizeof(GameStrings) == sizeof(void*) * 26 + sizeof(MelonTitleWord) * MelonTitleWords,
+static_assert(sizeof(GameStrings) == sizeof(void*) * 30 + sizeof(MelonTitleWord) * MelonTitleWords,
               "GameStrings changed: list its new strings here and in subset_faces_test.cpp");
 
 std::vector<const char*> TableStrings(const GameStrings& s) {
@@ -32,7 +32,7 @@ std::vector<const char*> TableStrings(const GameStrings& s) {
         s.scoreFormat,  s.gameOver,       s.continueText,        s.gameOverScoreFormat,
         s.pauseTitle,   s.returnToGame,   s.loadDataFormat,      s.saveData,      s.information,
         s.exitGame,     s.musicVolume,    s.effectsVolume,       s.soundOn,       s.soundOff,
-        s.helpNotOpened,
+        s.helpNotOpened, s.screenshotSaved, s.screenshotFailed, s.fontMissing,   s.twinFontMissing,
     };
     for (const MelonTitleWord& word : s.melonTitle) all.push_back(word.text);
     return all;

@@ -4,6 +4,7 @@
 #include <new>
 #include <system_error>
 
+#include "media/game_strings.h"
 #include "platform/platform.h"
 #include "screens/day.h"
 #include "screens/game_over.h"
@@ -20,6 +21,7 @@ Simulation::Simulation(const std::string& dataDir, plat::Language language) {
     previousLanguage_ = plat::CurrentLanguage();
     plat::SetBackend(&backend_);
     plat::SetLanguage(language);
+    plat::SetFontMissingTexts(Strings().fontMissing, Strings().twinFontMissing);
     ResetProgramState();
     std::filesystem::current_path(dataDir, ec);
     if (ec) {

@@ -57,6 +57,14 @@ struct GameStrings {
     const char* soundOff;
     // ... and the box shown when no program could open the help page, above the page's path.
     const char* helpNotOpened;
+    // ... F12's indicator: before the screenshot's file name, and before why none was written ...
+    const char* screenshotSaved;
+    const char* screenshotFailed;
+    // ... and the box shown once when a face of the game's text is missing or cannot be opened
+    // (%s: the face's name), for a face the game's text is drawn in and for the proportional
+    // twin the Latin of the English edition's prose is set in.
+    const char* fontMissing;
+    const char* twinFontMissing;
 };
 
 // The table of the language the player chose (plat::CurrentLanguage).

@@ -175,6 +175,14 @@ void UseFaceFiles(const std::string& minchoFile, const std::string& gothicFile,
 // become U+FFFD.
 std::string Cp932ToUtf8(std::string_view cp932);
 
+// The words of the box the text layer shows when a face it draws with is missing or cannot be
+// opened, in the player's language (code page 932, %s standing for the face's name): `face` for
+// IPAMincho and IPAGothic, without which no text is drawn, `twin` for their proportional twins.
+// main() and the simulator set them from the game's strings once the language is chosen. The
+// box comes once per face in a run, through ShowMessage, and the game goes on; unset, the line
+// on standard error is all that says it.
+void SetFontMissingTexts(std::string face, std::string twin);
+
 // The window's client area: the one 512 x 288 surface the player sees. Every draw "on the window"
 // goes here; the backend presents it.
 constexpr int kClientWidth = 512;

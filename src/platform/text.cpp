@@ -181,9 +181,27 @@ CellMetrics ReadCellMetrics(const std::string& file) {
     return m;
 }
 
+// The box's words (SetFontMissingTexts).
+struct FontMissingTexts {
+    std::string face, twin;
+};
+FontMissingTexts& MissingTexts() {
+    static FontMissingTexts texts;
+    return texts;
+}
+
+// Called by GetFont when a face is first found missing or cannot be opened, after it is marked
+// missing, so that text drawn while the box stands does not ask for the face again.
+void SayFaceMissing(const char* family, bool proportional) {
+    std::string text = proportional ? MissingTexts().twin : MissingTexts().face;
+    if (text.empty() || !CurrentBackend()) return;
+    if (const size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, family);
+    ShowMessage(text);
+}
+
 // The font for one face, height and style, opened on first use and kept for the process's
 // life: the fixed face, or with `proportional` its twin. Null when the face is missing or cannot
-// be opened; that is said once on stderr.
+// be opened; that is said once on stderr and in a box (SayFaceMissing).
 OpenFont* GetFont(const Font& font, bool proportional = false) {
     TextState& st = State();
     const int faceIndex = (proportional ? 2 : 0) + (font.face == Face::Gothic ? 1 : 0);
@@ -198,6 +216,7 @@ OpenFont* GetFont(const Font& font, bool proportional = false) {
                          proportional ? "kelpo: font %s not found; Latin text is set in the fixed face\n"
                                       : "kelpo: font %s not found; text will not be drawn\n",
                          face.family);
+            SayFaceMissing(face.family, proportional);
         }
     }
     if (face.missing) return nullptr;
@@ -235,6 +254,7 @@ OpenFont* GetFont(const Font& font, bool proportional = false) {
             face.missing = true;
             std::fprintf(stderr, "kelpo: font %s cannot be opened from %s (%s); text will not be drawn\n",
                          face.family, face.file.c_str(), TTF_GetError());
+            SayFaceMissing(face.family, proportional);
             return nullptr;
         }
         TTF_SetFontHinting(opened.font, TTF_HINTING_LIGHT);
@@ -419,6 +439,10 @@ void UseFaceFiles(const std::string& minchoFile, const std::string& gothicFile,
         face.file.clear();
         face.metrics = {};
     }
+}
+
+void SetFontMissingTexts(std::string face, std::string twin) {
+    MissingTexts() = FontMissingTexts{std::move(face), std::move(twin)};
 }
 
 void DrawText(Surface& dst, int x, int y, std::string_view cp932, const Font& font, uint32_t textColour,

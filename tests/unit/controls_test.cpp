@@ -282,3 +282,74 @@ TEST(Rumble, TheBlastRumblesTheControllersThatCan) {
 }
 
 }  // namespace
+
+namespace {
+
+// The lines of a player's gamecontrollerdb.txt: which ones the check calls bad. A line called
+// fine must be one SDL adds from a file on Linux; SDL itself adds some of the bad ones too (a
+// GUID of any letters, an element of no known name, a binding left empty) without a word, and
+// they then match no controller or do nothing, which is why the file is checked at all. Every
+// mapping has a GUID of its own: SDL counts a second mapping for the same GUID as no new one.
+enum class LineKind { Mapping, Passed, Bad };  // Passed: a comment, a blank, another platform's
+struct MappingLineCase {
+    const char* line;
+    LineKind kind;
+    const char* problem;  // for a bad line, a part of what is said
+};
+
+const MappingLineCase kMappingLines[] = {
+    {"0300000034120000cdab000001000000,Pad One,a:b0,b:b1,leftx:a0,lefty:a1,platform:Linux,", LineKind::Mapping, ""},
+    {"0300000034120000cdab000002000000,Pad Two,a:b0,dpup:h0.1,+lefty:+a1,platform:Linux,", LineKind::Mapping, ""},
+    {"0300000034120000CDAB000003000000,Pad Three,platform:Linux,a:b0,b:b1\r", LineKind::Mapping, ""},
+    {"  0300000034120000cdab000004000000,Indented,a:b0,platform:Linux,", LineKind::Mapping, ""},
+    {"xinput,XInput Controller,a:b0,b:b1,platform:Linux,", LineKind::Mapping, ""},
+    {"0300000034120000cdab000005000000,For Windows,a:b0,platform:Windows,", LineKind::Passed, ""},
+    {"# a comment, a:b0, platform:Linux", LineKind::Passed, ""},
+    {"", LineKind::Passed, ""},
+    {"   \t", LineKind::Passed, ""},
+    {"garbage", LineKind::Bad, "GUID"},
+    {"this is not a mapping at all, platform:Linux,", LineKind::Bad, "GUID"},
+    {"0300000034120000cdab00000600000,Short GUID,a:b0,platform:Linux,", LineKind::Bad, "GUID"},
+    {"0300000034120000cdab000007000000xx,Long GUID,a:b0,platform:Linux,", LineKind::Bad, "GUID"},
+    {"0300000034120000cdab000008000000", LineKind::Bad, "no name"},
+    {"0300000034120000cdab000009000000,Name only", LineKind::Bad, "no name"},
+    {"0300000034120000cdab000010000000,Pad,a:b0,b:b1", LineKind::Bad, "no platform"},
+    {"0300000034120000cdab000013000000,Pad,a:b0,platform:Linux", LineKind::Bad, "comma"},
+    {"0300000034120000cdab000011000000,Pad,a:b0,banana,platform:Linux,", LineKind::Bad, "'banana'"},
+    {"0300000034120000cdab000012000000,Pad,a:,platform:Linux,", LineKind::Bad, "'a:'"},
+    {"\x89PNG\r\n", LineKind::Bad, "GUID"},
+};
+
+TEST(ControllerMappings, EachLineIsJudged) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    for (const MappingLineCase& c : kMappingLines) {
+        SCOPED_TRACE(c.line);
+        const std::string problem = sdl::MappingLineProblem(c.line);
+        if (c.kind == LineKind::Bad) EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+        else EXPECT_EQ(problem, "");
+        if (c.kind == LineKind::Bad) continue;
+        const std::string text = std::string(c.line) + "\n";
+        EXPECT_EQ(SDL_GameControllerAddMappingsFromRW(SDL_RWFromConstMem(text.data(), int(text.size())), 1),
+                  c.kind == LineKind::Mapping ? 1 : 0);
+    }
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+// A file: the first bad line is named by its number and given as it stands, and the rest are
+// counted.
+TEST(ControllerMappings, AFileNamesItsFirstBadLine) {
+    const sdl::MappingsCheck good = sdl::CheckMappings(
+        "# mine\n0300000034120000cdab000001000000,Pad,a:b0,platform:Linux,\n\n");
+    EXPECT_EQ(good.badLines, 0);
+    EXPECT_EQ(good.firstBadLine, 0);
+    const sdl::MappingsCheck bad = sdl::CheckMappings(
+        "# mine\r\n0300000034120000cdab000001000000,Pad,a:b0,platform:Linux,\r\nnot this\r\nnor this\r\n"
+        "0300000034120000cdab000001000000,Pad,a:b0\r\nlast without an end");
+    EXPECT_EQ(bad.badLines, 4);
+    EXPECT_EQ(bad.firstBadLine, 3);
+    EXPECT_EQ(bad.firstLine, "not this\r");
+    EXPECT_NE(bad.problem.find("GUID"), std::string::npos);
+    EXPECT_EQ(sdl::CheckMappings("").badLines, 0);
+}
+
+}  // namespace

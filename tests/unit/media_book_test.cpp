@@ -1,11 +1,13 @@
 // Every backend answers every media command alike: the simulator's (which every scenario test
 // trusts), the desktop's player without sound and the desktop's player with sound (over SDL's
 // dummy audio driver) are sent the same command forms, the game's own and malformed ones, in
-// one sequence, and must give the same result code for each, the one the table expects.
+// one sequence, and must give the same result code for each, the one the table
+// (tests/fixtures/media-book.txt) expects. The page's test sends the page the same table.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,75 +21,27 @@ namespace {
 namespace media = plat::media;
 
 struct Form {
-    std::string command;  // "$D" stands for the fixture's folder
     int code;
+    bool nativeOnly;      // a row for files only a native file system holds
+    std::string command;  // "$D" stands for the fixture's folder
 };
 
-// In order: each row runs after the ones above it.
-const std::vector<Form> kForms = {
-    {"open waveaudio!$D/Pon.wav alias Pon", media::Ok},
-    {"open waveaudio!$D/Pon.wav ALIAS Pon2", media::Ok},
-    {"open waveaudio!$D/pon.WAV alias Pon3", media::Ok},
-    {"OPEN WaveAudio!$D/PON.WAV Alias Pon4", media::Ok},
-    {"open waveaudio!$D/Pon.wav alias PON", media::DuplicateAlias},
-    {"open waveaudio!$D/Missing.wav alias Miss", media::FileNotFound},
-    {"open waveaudio!$D/Missing.wav alias Pon", media::FileNotFound},
-    {"open waveaudio!$D/Fifo.wav alias Fifo", media::FileNotFound},
-    {"open waveaudio!$D/Folder.wav alias Folder", media::FileNotFound},
-    {"open waveaudio!$D/Socket.wav alias Socket", media::FileNotFound},
-    {"open sequencer!$D/Device.mid alias Device", media::FileNotFound},
-    {"open waveaudio!$D/Big.wav alias Big", media::BadFile},
-    {"open waveaudio!$D/AtLimit.wav alias AtLimit", media::BadFile},
-    {"open waveaudio!$D/Text.wav alias Text", media::BadFile},
-    {"open waveaudio!$D/Empty.wav alias Empty", media::BadFile},
-    {"open sequencer!$D/Pon.wav alias WaveAsTune", media::BadFile},
-    {"open waveaudio!$D/Kelpo1.mid alias TuneAsWave", media::BadFile},
-    {"open cdaudio!$D/Pon.wav alias Cd", media::CannotLoadDriver},
-    {"open cdaudio!$D/Missing.wav alias Cd", media::CannotLoadDriver},
-    {"open waveaudio $D/Pon.wav alias NoBang", media::Malformed},
-    {"open waveaudio!$D/Pon.wav", media::Malformed},
-    {"open waveaudio!$D/Pon.wav alias", media::Malformed},
-    {"open waveaudio!$D/Pon.wav alias Two Words", media::Malformed},
-    {"open !$D/Pon.wav alias NoDevice", media::Malformed},
-    {"open", media::Malformed},
-    {"open waveaudio!$D/my alias dir/Pon.wav alias Odd", media::Ok},
-    {"open sequencer!$D/KELPO1.MID alias BgmMidi", media::Ok},
-    {"seek Pon to 0", media::Ok},
-    {"seek Pon to start", media::Ok},
-    {"seek Pon to 12", media::Ok},
-    {"seek Pon to x", media::Malformed},
-    {"seek Pon to -1", media::Malformed},
-    {"seek Pon", media::Malformed},
-    {"seek Nobody to 0", media::UnknownAlias},
-    {"play Pon", media::Ok},
-    {"PLAY pon", media::Ok},
-    {"play Pon wait", media::Ok},
-    {"play Pon now", media::Malformed},
-    {"play", media::Malformed},
-    {"play Nobody", media::UnknownAlias},
-    {"play Text", media::UnknownAlias},
-    {"seek BgmMidi to 0", media::Ok},
-    {"play BgmMidi", media::Ok},
-    {"play Odd", media::Ok},
-    {"close Pon extra", media::Malformed},
-    {"close", media::Malformed},
-    {"close Pon2", media::Ok},
-    {"close Pon2", media::UnknownAlias},
-    {"  close   Pon3  ", media::Ok},
-    {"close Comm ", media::UnknownAlias},
-    {"", media::UnknownCommand},
-    {"   ", media::UnknownCommand},
-    {"stop Pon", media::UnknownCommand},
-    {"status Pon mode", media::UnknownCommand},
-    {"close BgmMidi", media::Ok},
-    {"close all", media::Ok},
-    {"play Pon", media::UnknownAlias},
-    {"close Pon", media::UnknownAlias},
-    {"close all", media::Ok},
-    {"open waveaudio!$D/Pon.wav alias Pon", media::Ok},
-    {"close ALL", media::Ok},
-    {"open waveaudio!$D/Pon.wav alias Pon", media::Ok},
-};
+// The rows of tests/fixtures/media-book.txt, which the page's test reads too.
+std::vector<Form> Forms() {
+    std::vector<Form> forms;
+    std::istringstream in(testing_support::ReadFile(std::string(KELPO_FIXTURES_DIR) + "/media-book.txt"));
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        const size_t tab = line.find('\t'), tab2 = line.find('\t', tab + 1);
+        if (tab == std::string::npos || tab2 == std::string::npos) {
+            ADD_FAILURE() << "a row without its three columns: " << line;
+            continue;
+        }
+        forms.push_back({std::stoi(line.substr(0, tab)), line.substr(tab + 1, tab2 - tab - 1) == "native",
+                         line.substr(tab2 + 1)});
+    }
+    return forms;
+}
 
 class MediaBook : public testing::Test {
 protected:
@@ -112,7 +66,7 @@ protected:
     template <typename Send>
     std::vector<int> Answers(Send send) {
         std::vector<int> codes;
-        for (const Form& f : kForms) {
+        for (const Form& f : forms) {
             std::string command = f.command;
             for (size_t at; (at = command.find("$D")) != std::string::npos;) command.replace(at, 2, dir.path());
             codes.push_back(send(command));
@@ -121,23 +75,24 @@ protected:
     }
 
     void ExpectTheTable(const std::vector<int>& codes, const char* backend) {
-        ASSERT_EQ(codes.size(), kForms.size());
-        for (size_t i = 0; i < kForms.size(); ++i)
-            EXPECT_EQ(codes[i], kForms[i].code) << backend << ": '" << kForms[i].command << "' (row " << i << ")";
+        ASSERT_EQ(codes.size(), forms.size());
+        for (size_t i = 0; i < forms.size(); ++i)
+            EXPECT_EQ(codes[i], forms[i].code) << backend << ": '" << forms[i].command << "' (row " << i << ")";
     }
 
     testing_support::TempDir dir;
+    const std::vector<Form> forms = Forms();
 };
 
 TEST_F(MediaBook, EveryBackendGivesTheSameAnswer) {
-    ASSERT_GE(kForms.size(), 30u);
+    ASSERT_GE(forms.size(), 30u);
     headless::HeadlessBackend simulator;
     const std::vector<int> simulated = Answers([&](const std::string& c) { return simulator.MediaCommand(c); });
     ExpectTheTable(simulated, "the simulator");
     // The simulator logs every command as it was sent, whatever its answer.
-    ASSERT_EQ(simulator.log.size(), kForms.size());
+    ASSERT_EQ(simulator.log.size(), forms.size());
     EXPECT_EQ(simulator.log[0], "0 media open waveaudio!" + dir.path() + "/Pon.wav alias Pon");
-    EXPECT_EQ(simulator.log[kForms.size() - 1], simulator.log[0]);
+    EXPECT_EQ(simulator.log[forms.size() - 1], simulator.log[0]);
 
     sdl::SdlMedia silent;
     silent.Start(true);

@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 #define KELPO_SUBSET_FACES_DIR ""
 #endif
 
-static_assert(sizeof(GameStrings) == sizeof(void*) * 26 + sizeof(MelonTitleWord) * MelonTitleWords,
+static_assert(sizeof(GameStrings) == sizeof(void*) * 30 + sizeof(MelonTitleWord) * MelonTitleWords,
               "GameStrings changed: list its new strings here and in web/font_text.cpp");
 
 struct Text {
@@ -68,7 +68,8 @@ void AddTable(const char* language, std::vector<Text>& texts) {
         {"pauseTitle", s.pauseTitle}, {"returnToGame", s.returnToGame}, {"loadDataFormat", s.loadDataFormat},
         {"saveData", s.saveData}, {"information", s.information}, {"exitGame", s.exitGame},
         {"musicVolume", s.musicVolume}, {"effectsVolume", s.effectsVolume}, {"soundOn", s.soundOn},
-        {"soundOff", s.soundOff}, {"helpNotOpened", s.helpNotOpened},
+        {"soundOff", s.soundOff}, {"helpNotOpened", s.helpNotOpened}, {"screenshotSaved", s.screenshotSaved},
+        {"screenshotFailed", s.screenshotFailed}, {"fontMissing", s.fontMissing}, {"twinFontMissing", s.twinFontMissing},
     };
     for (const auto& [name, text] : fields) texts.push_back({std::string(language) + " " + name, text});
     for (int i = 0; i < MelonTitleWords; ++i)

@@ -19,7 +19,8 @@
 // the test clock (?clock=test: the test runs the ticks, as the simulator does) and ends on the
 // simulator's picture, the game hears exactly the key calls a keyboard playing the same presses
 // makes, two fingers hold two buttons at once, a swipe on the picture leaves the page where it is,
-// and turning the phone re-fits the picture. Last, in the first context: Chromium finds the page
+// and turning the phone re-fits the picture; and the page's media player answers the media book's
+// table of command forms (tests/fixtures/media-book.txt) as the desktop and the simulator do. Last, in the first context: Chromium finds the page
 // installable, and offline the page reloads from its service worker with the saved game, which
 // Continue loads in one step. Prints the page's start-up time, bytes and memory for the README's
 // table (OUT-DIR/figures.txt).
@@ -422,6 +423,47 @@ try {
     const scaled = await target.evaluate(() => document.getElementById('canvas').getBoundingClientRect().width * devicePixelRatio / 512);
     check(Math.abs(scaled - 3) < 0.01,  // (layout rounds lengths to 1/64 of a CSS pixel)
           `at a device pixel ratio of 1.25 each game pixel is ${scaled.toFixed(3)} device pixels wide`);
+    await context.close();
+  }
+
+  // The media book's table (tests/fixtures/media-book.txt, which the native test sends the
+  // simulator and the desktop): the page's player gives every row the same answer. Sent to a
+  // player of the test's own in a page whose game sits at the title with no sound started.
+  {
+    const table = fs.readFileSync(path.join(process.env.KELPO_FIXTURES_DIR, 'media-book.txt'), 'utf8');
+    const rows = table.split('\n').filter((l) => l !== '' && !l.startsWith('#')).map((l) => {
+      const [code, where, ...rest] = l.split('\t');
+      return { code: Number(code), where, command: rest.join('\t') };
+    }).filter((r) => r.where === 'all');
+    const context = await browser.createBrowserContext();
+    const target = await openTestClock(context, null);
+    const answers = await target.evaluate((commands) => {
+      const dir = '/tmp/media-book';
+      const wave = (frames) => {
+        const b = new Uint8Array(44 + 2 * frames), v = new DataView(b.buffer);
+        const text = (at, t) => { for (let i = 0; i < t.length; ++i) b[at + i] = t.charCodeAt(i); };
+        text(0, 'RIFF'); v.setUint32(4, 36 + 2 * frames, true); text(8, 'WAVEfmt ');
+        v.setUint32(16, 16, true); v.setUint16(20, 1, true); v.setUint16(22, 1, true);
+        v.setUint32(24, 22050, true); v.setUint32(28, 44100, true); v.setUint16(32, 2, true); v.setUint16(34, 16, true);
+        text(36, 'data'); v.setUint32(40, 2 * frames, true);
+        return b;
+      };
+      FS.mkdirTree(dir + '/my alias dir');
+      FS.mkdir(dir + '/Folder.wav');
+      FS.writeFile(dir + '/Pon.wav', wave(100));
+      FS.writeFile(dir + '/my alias dir/Pon.wav', wave(100));
+      FS.writeFile(dir + '/Kelpo1.mid', new Uint8Array([0x4d, 0x54, 0x68, 0x64, 0, 0, 0, 6, 0, 0, 0, 1, 0, 0x60,
+                                                         0x4d, 0x54, 0x72, 0x6b, 0, 0, 0, 4, 0, 0xff, 0x2f, 0]));
+      FS.writeFile(dir + '/Text.wav', 'not a sound at all');
+      FS.writeFile(dir + '/Empty.wav', '');
+      return commands.map((c, i) => Module.ccall('kelpo_web_media_test', 'number', ['string', 'number'],
+                                                 [c.split('$D').join(dir), i === 0 ? 1 : 0]));
+    }, rows.map((r) => r.command));
+    const wrong = rows.map((r, i) => (answers[i] === r.code ? null : `'${r.command}': ${answers[i]} not ${r.code}`))
+                      .filter((w) => w !== null);
+    check(rows.length >= 30 && wrong.length === 0,
+          `the page's media player answers the media book's ${rows.length} command forms as the desktop and the simulator do` +
+          (wrong.length ? ` (${wrong.join('; ')})` : ''));
     await context.close();
   }
 

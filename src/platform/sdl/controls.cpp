@@ -1,5 +1,7 @@
 #include "platform/sdl/controls.h"
 
+#include <cctype>
+
 namespace sdl {
 
 namespace {
@@ -132,6 +134,59 @@ int RumbleOnCommand(const plat::ParsedMediaCommand& command, bool enabled,
             ++rumbled;
     }
     return rumbled;
+}
+
+std::string MappingLineProblem(std::string_view line) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    if (line.empty() || line.front() == '#') return "";
+    const size_t first = line.find(',');
+    const std::string_view guid = line.substr(0, first);
+    bool hex = guid.size() == 32;
+    for (char c : guid) hex = hex && std::isxdigit(static_cast<unsigned char>(c));
+    if (!hex && guid != "xinput") return "it does not start with a GUID of 32 hexadecimal digits";
+    const size_t second = first == std::string_view::npos ? first : line.find(',', first + 1);
+    if (second == std::string_view::npos) return "there is no name and mapping after the GUID";
+    bool platform = false;
+    std::string_view fields = line.substr(second + 1);
+    while (!fields.empty()) {
+        const size_t comma = fields.find(',');
+        const std::string_view field = Trim(fields.substr(0, comma));
+        fields.remove_prefix(comma == std::string_view::npos ? fields.size() : comma + 1);
+        if (field.empty()) continue;  // the line's closing comma
+        const size_t colon = field.find(':');
+        if (colon == 0 || colon == std::string_view::npos || colon + 1 == field.size()) {
+            std::string problem(1, '\'');  // built up by parts: GCC 12 warns falsely of "'" + string
+            problem.append(field).append("' is not element:binding");
+            return problem;
+        }
+        if (field.substr(0, colon) != "platform") continue;
+        // SDL reads the platform's name up to the next comma, and passes over a line where none
+        // follows it.
+        if (comma == std::string_view::npos) return "its platform: field does not end with a comma";
+        platform = true;
+    }
+    if (!platform) return "it has no platform: field, without which SDL passes over a line of a file";
+    return "";
+}
+
+MappingsCheck CheckMappings(std::string_view text) {
+    MappingsCheck check;
+    int number = 0;
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        const std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        ++number;
+        std::string problem = MappingLineProblem(line);
+        if (problem.empty()) continue;
+        if (check.badLines++ == 0) {
+            check.firstBadLine = number;
+            check.firstLine = std::string(line);
+            check.problem = std::move(problem);
+        }
+    }
+    return check;
 }
 
 }  // namespace sdl

@@ -93,6 +93,25 @@ private:
     std::array<int, kGameKeys> holders_{};  // sources holding each game key, over all controllers
 };
 
+// The player's file of controller mappings (gamecontrollerdb.txt beside the settings file) is in
+// SDL's format: one mapping a line, "GUID,name,element:binding,...,platform:Linux,", where the
+// GUID is 32 hexadecimal digits (or the word xinput); lines starting with # are comments. SDL
+// reads such a file without a word about the lines it cannot use, and only takes the lines whose
+// platform field names its own platform. The backend checks the file with these before handing
+// it to SDL, and says the first line SDL would pass over without using.
+//
+// What is wrong with one line of the file (without its line end), or "" for a mapping, a
+// comment or a blank line. A mapping for another platform is no fault: one file may serve many.
+std::string MappingLineProblem(std::string_view line);
+
+struct MappingsCheck {
+    int badLines = 0;       // lines with a problem
+    int firstBadLine = 0;   // the number of the first of them, from 1; 0: none
+    std::string firstLine;  // that line as it stands
+    std::string problem;    // and what is wrong with it
+};
+MappingsCheck CheckMappings(std::string_view text);
+
 // Whether the media command `command` (parsed) plays the blast's sound effect ("play Doon",
 // with or without "wait", in any case), the moment the controllers rumble.
 bool IsBlastEffect(const plat::ParsedMediaCommand& command);

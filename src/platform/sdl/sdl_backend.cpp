@@ -12,6 +12,8 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 #include "platform/media_command.h"
@@ -32,6 +34,7 @@ constexpr int kFrameAllowance = 64;
 // the screen this long after it was shown.
 constexpr Uint64 kExposeFallbackMs = 500;
 constexpr Uint64 kIndicatorMs = 1000;  // how long a volume change is shown
+constexpr Uint64 kNoticeMs = 2500;     // and F12's file name, which takes longer to read
 
 // The platform's virtual-key code of a key, or 0 for keys the game never hears of.
 int VirtualKey(const SDL_Keysym& key) {
@@ -102,12 +105,46 @@ long PeakResidentKb() {
     return kb;
 }
 
-int DefaultScale() {
+// The largest scale whose window, with its frame, fits the desktop's usable part (the screen
+// less its panels); 0 when SDL cannot say how large that is.
+int LargestScaleThatFits() {
     SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 0;
     const int scale = std::min((usable.w - kFrameAllowance) / kW, (usable.h - kFrameAllowance) / kH);
     return std::max(scale, 1);
 }
+
+// The end of a screenshot's error, its reason ("Permission denied"), without the paths before it.
+std::string ShortReason(const std::string& error) {
+    const size_t colon = error.rfind(": ");
+    return colon == std::string::npos ? error : error.substr(colon + 2);
+}
+
+// Runs `f` with standard error going into a file of its own, and returns what was written there
+// meanwhile; where no such file can be made, `f` writes to standard error as ever.
+template <class F> std::string WithStderrHeld(F&& f) {
+    std::fflush(stderr);
+    std::FILE* held = std::tmpfile();
+    const int saved = held ? ::dup(STDERR_FILENO) : -1;
+    if (saved < 0 || ::dup2(::fileno(held), STDERR_FILENO) < 0) {
+        if (saved >= 0) ::close(saved);
+        if (held) std::fclose(held);
+        f();
+        return "";
+    }
+    f();
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    std::string text;
+    std::rewind(held);
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, held)) > 0;) text.append(buf, n);
+    std::fclose(held);
+    return text;
+}
+
+int DefaultScale() { return std::max(LargestScaleThatFits(), 1); }
 
 }  // namespace
 
@@ -136,10 +173,13 @@ bool SdlBackend::Open(const Options& options, std::string& error) {
         return false;
     }
     scaleAsked_ = options.scale;
+    scaleAskedAs_ = options.scaleAskedAs;
     rendererAsked_ = options.renderer;
     fullscreenAsked_ = options.fullscreen;
-    // The sound comes before the window: the game's first paint opens the effects.
-    media_.Start(options.mute, options.audio);
+    // The sound comes before the window: the game's first paint opens the effects. What the
+    // sound libraries write meanwhile (on a machine without a sound card, a dozen lines) waits
+    // until the display is found (OpenDisplay), so that without one the reason comes first.
+    startupLines_ = WithStderrHeld([&] { media_.Start(options.mute, options.audio); });
     keys_ = options.keys;
     musicVolume_ = std::clamp(options.audio.musicVolume, 0, 100);
     effectsVolume_ = std::clamp(options.audio.effectsVolume, 0, 100);
@@ -152,28 +192,57 @@ bool SdlBackend::Open(const Options& options, std::string& error) {
     return true;
 }
 
-// Called once, by Run after the first paint (or by a message box wanted before then): SDL's
-// video, the window (hidden), its renderer.
-bool SdlBackend::OpenWindow(std::string& error) {
+// Called once, by OpenWindow: SDL's video, that is the display. Without one the player is to
+// read why first, not after the sound libraries' complaints about a machine without a sound card
+// (held since Open) nor after the window systems' own (the Wayland library says it has no
+// runtime directory while SDL looks for a display, held here): the reason is the first line,
+// and what the libraries wrote follows it. With a display their lines go out as they came.
+bool SdlBackend::OpenDisplay(std::string& error) {
     // Nearest-neighbour scaling keeps every game pixel a sharp square.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     // A click that brings the window to the front is also a click in the game, as on the
     // platform the game was made for.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    bool started = false;
+    const std::string said = WithStderrHeld([&] { started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; });
+    if (started) {
+        // Without a display SDL falls back to drawing into memory, where nobody could see or
+        // play the game. That is only wanted when asked for by name (SDL_VIDEODRIVER=offscreen).
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+            !(asked && std::strstr(asked, driver))) {
+            error = "cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY lead nowhere)";
+            started = false;
+        }
+    } else {
         error = std::string("cannot open a window: ") + SDL_GetError();
+    }
+    std::string lines = startupLines_ + said;
+    startupLines_.clear();
+    if (!started) {
+        // The caller prints the reason as the first line; the libraries' lines come after it.
+        if (!lines.empty() && lines.back() == '\n') lines.pop_back();
+        if (!lines.empty()) error += "\n" + lines;
         return false;
     }
-    // Without a display SDL falls back to drawing into memory, where nobody could see or play
-    // the game. That is only wanted when asked for by name (SDL_VIDEODRIVER=offscreen).
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
-        !(asked && std::strstr(asked, driver))) {
-        error = "cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY lead nowhere)";
-        return false;
-    }
+    std::fputs(lines.c_str(), stderr);
+    return true;
+}
+
+// Called once, by Run after the first paint (or by a message box wanted before then): SDL's
+// video, the window (hidden), its renderer.
+bool SdlBackend::OpenWindow(std::string& error) {
+    if (!OpenDisplay(error)) return false;
     scale_ = scaleAsked_ > 0 ? std::min(scaleAsked_, kMaxScale) : DefaultScale();
+    // A scale asked for that would put the window off the desktop is brought down to the largest
+    // that fits, for this run only: the settings file keeps what the player wrote, for a larger
+    // screen another day.
+    if (const int fits = LargestScaleThatFits(); scaleAsked_ > 0 && fits > 0 && scale_ > fits) {
+        const std::string asked = scaleAskedAs_.empty() ? "--scale " + std::to_string(scaleAsked_) : scaleAskedAs_;
+        std::fprintf(stderr, "kelpo: %s does not fit this screen: %d is the largest that does\n", asked.c_str(), fits);
+        scale_ = fits;
+    }
     // The player may drag the window's edges: the picture then fills it by the largest whole
     // scale that fits, with bars around (presenter.h), and that scale is kept (WindowResized).
     window_ = SDL_CreateWindow("Kelpo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kW * scale_, kH * scale_,
@@ -228,11 +297,7 @@ void SdlBackend::Run(const plat::ViewHandlers& handlers) {
     // SDL reads its own mapping database and SDL_GAMECONTROLLERCONFIG; the player's file is
     // read on top. Controllers already plugged in arrive as SDL_CONTROLLERDEVICEADDED.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
-        std::error_code ec;
-        if (!controllerMappings_.empty() && std::filesystem::is_regular_file(controllerMappings_, ec) &&
-            SDL_GameControllerAddMappingsFromFile(controllerMappings_.c_str()) < 0)
-            std::fprintf(stderr, "kelpo: cannot read the controller mappings %s: %s\n", controllerMappings_.c_str(),
-                         SDL_GetError());
+        AddControllerMappings();
     } else {
         std::fprintf(stderr, "kelpo: no game controllers: %s\n", SDL_GetError());
         scriptedPads_.reset();  // nothing to plug them into
@@ -263,6 +328,43 @@ void SdlBackend::Run(const plat::ViewHandlers& handlers) {
         }
         if (exposed_ && timer_.armed && SDL_GetTicks64() >= timer_.due) DeliverTick();
     }
+}
+
+// The player's file of controller mappings, when there is one, on top of SDL's own; called by
+// Run once the controllers are up. SDL takes what it can use of the file without a word, so the
+// first line it would pass over is said here, with the file's name and the line's number.
+void SdlBackend::AddControllerMappings() {
+    std::error_code ec;
+    if (controllerMappings_.empty() || !std::filesystem::is_regular_file(controllerMappings_, ec)) return;
+    // SDL's own database is some hundred kilobytes; a file far beyond that is no list of mappings.
+    constexpr std::uintmax_t kLargest = 16u << 20;
+    if (const std::uintmax_t size = std::filesystem::file_size(controllerMappings_, ec); ec || size > kLargest) {
+        std::fprintf(stderr, "kelpo: the controller mappings %s are not read: %s\n", controllerMappings_.c_str(),
+                     ec ? ec.message().c_str() : "larger than 16 MB");
+        return;
+    }
+    std::ifstream in(controllerMappings_, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in && !in.eof()) {
+        std::fprintf(stderr, "kelpo: cannot read the controller mappings %s\n", controllerMappings_.c_str());
+        return;
+    }
+    const MappingsCheck check = CheckMappings(text);
+    if (check.badLines > 0) {
+        // The line as the player can find it in the file: no control bytes on the terminal, and
+        // no more of a long line than fits on one of it.
+        std::string shown;
+        for (char c : check.firstLine.substr(0, 60)) shown += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
+        if (check.firstLine.size() > 60) shown += "...";
+        const std::string more =
+            check.badLines > 1 ? " (and " + std::to_string(check.badLines - 1) + " more such lines)" : "";
+        std::fprintf(stderr, "kelpo: %s:%d: not a controller mapping SDL can use (%s): '%s'%s\n",
+                     controllerMappings_.c_str(), check.firstBadLine, check.problem.c_str(), shown.c_str(),
+                     more.c_str());
+    }
+    if (SDL_GameControllerAddMappingsFromRW(SDL_RWFromConstMem(text.data(), int(text.size())), 1) < 0)
+        std::fprintf(stderr, "kelpo: cannot read the controller mappings %s: %s\n", controllerMappings_.c_str(),
+                     SDL_GetError());
 }
 
 // ---- Delivery to the game ------------------------------------------------------------------
@@ -682,7 +784,7 @@ void SdlBackend::VolumeKey(SDL_Keycode key) {
         media_.SetEffectsVolume(soundOff_ ? 0 : effectsVolume_);
         // Not kept in the settings file: "mute = on" there starts the game without a sound
         // device at all, which F9 could not turn on again.
-        ShowIndicator(soundOff_ ? texts_.soundOff : texts_.soundOn);
+        ShowIndicator(soundOff_ ? texts_.soundOff : texts_.soundOn, kIndicatorMs);
         return;
     }
     const bool music = key == SDLK_F5 || key == SDLK_F6;
@@ -698,15 +800,16 @@ void SdlBackend::VolumeKey(SDL_Keycode key) {
     }
     if (music) media_.SetMusicVolume(volume);
     else media_.SetEffectsVolume(volume);
-    ShowIndicator((music ? texts_.musicVolume : texts_.effectsVolume) + " " + std::to_string(volume) + " %");
+    ShowIndicator((music ? texts_.musicVolume : texts_.effectsVolume) + " " + std::to_string(volume) + " %",
+                  kIndicatorMs);
     if (settingChanged_)
         settingChanged_({music ? SettingChange::Which::MusicVolume : SettingChange::Which::EffectsVolume, volume});
 }
 
-// The indicator: a dark band with the text (code page 932), at the top left of the picture, for a second. It is
-// drawn by the presenter over the presented image only; the game's window surface keeps its own
-// pixels.
-void SdlBackend::ShowIndicator(const std::string& text) {
+// The indicator: a dark band with the text (code page 932), at the top left of the picture, for
+// `ms`. It is drawn by the presenter over the presented image only; the game's window surface
+// keeps its own pixels.
+void SdlBackend::ShowIndicator(const std::string& text, Uint64 ms) {
     constexpr int kHeight = 16;
     const int width = int(text.size()) * kHeight / 2 + 12;
     indicator_ = plat::Surface(width, kHeight + 6, 0x202020);
@@ -715,8 +818,23 @@ void SdlBackend::ShowIndicator(const std::string& text) {
     font.height = kHeight;
     plat::DrawText(indicator_, 6, 3, text, font, 0xFFFFFF);
     presenter_.SetOverlay(&indicator_, 8, 8);
-    indicatorUntil_ = SDL_GetTicks64() + kIndicatorMs;
+    indicatorUntil_ = SDL_GetTicks64() + ms;
     wholeFrame_ = true;
+}
+
+// F12's word in the window, as the volume keys show theirs: `words` (code page 932) and `what`,
+// the picture's file name or why there is none, cut to fit the picture's width. `what` comes
+// from the file system in UTF-8, or in English from the C library: anything but ASCII in it is
+// shown as '?', which code page 932 cannot mistake for half a character.
+void SdlBackend::ShowScreenshotNotice(const std::string& words, const std::string& what) {
+    constexpr size_t kFits = (kW - 8 - 12) / 8;  // bytes of 8 pixels: the indicator's 16-pixel face
+    std::string text = words;
+    const size_t room = kFits > text.size() + 1 ? kFits - text.size() - 1 : 0;
+    std::string shown;
+    for (char c : what) shown += static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E ? '?' : c;
+    if (shown.size() > room) shown = room > 3 ? shown.substr(0, room - 3) + "..." : "";
+    text += " " + shown;
+    ShowIndicator(text, kNoticeMs);
 }
 
 // F12: the game's frame as it stands, at 1x and at the window's scale, into the pictures folder.
@@ -730,10 +848,12 @@ void SdlBackend::TakeScreenshot() {
     const ScreenshotResult shot = SaveScreenshots(plat::Window(), scale_, folder, when);
     if (shot.oneTimes.empty()) {
         std::fprintf(stderr, "kelpo: no screenshot: %s\n", shot.error.c_str());
+        ShowScreenshotNotice(texts_.screenshotFailed, ShortReason(shot.error));
         return;
     }
     std::fprintf(stderr, "kelpo: screenshot %s%s%s\n", shot.oneTimes.c_str(), shot.scaled.empty() ? "" : " and ",
                  shot.scaled.c_str());
+    ShowScreenshotNotice(texts_.screenshotSaved, shot.oneTimes.substr(shot.oneTimes.rfind('/') + 1));
     if (!shot.error.empty()) std::fprintf(stderr, "kelpo: no screenshot at the window's scale: %s\n", shot.error.c_str());
 }
 
@@ -763,6 +883,7 @@ void SdlBackend::ReapHelpViewers() {
 }
 
 void SdlBackend::ExitProcess(int code) {
+    std::fputs(startupLines_.c_str(), stderr);  // an end before the window: the lines held in Open
     recorder_.Close();
     media_.Shutdown();
     if (presentLog_) std::fclose(presentLog_);

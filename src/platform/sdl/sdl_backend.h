@@ -50,11 +50,16 @@ struct DesktopTexts {
     std::string musicVolume, effectsVolume;  // the volume indicator: "Music" then " 70 %"
     std::string soundOn, soundOff;           // F9's indicator
     std::string helpNotOpened;               // the box when no program opened the help page, above its path
+    std::string screenshotSaved;             // F12's indicator, before the picture's file name
+    std::string screenshotFailed;            // and before why no picture was written
 };
 
 struct Options {
     DesktopTexts texts;
     int scale = 0;            // 0: the largest whole number that fits the desktop (1 .. kMaxScale)
+    // How the player asked for `scale`, for the line said when it does not fit the screen and
+    // the largest that does is taken: "--scale 16", or "FILE: scale = 16". Empty: "--scale N".
+    std::string scaleAskedAs;
     bool mute = false;        // start silent, without a word about it
     AudioSettings audio;      // soundfont and volumes (sdl_media.h)
     std::string recordPath;   // empty: no recording
@@ -84,8 +89,8 @@ public:
     bool Open(const Options& options, std::string& error);
 
     // Delivers the first paint, opens and shows the window, then runs the loop for good. A
-    // window that cannot be opened is said ("kelpo: cannot open a window: ...") and ends the
-    // program with status 1.
+    // window that cannot be opened is said ("kelpo: cannot open a window: ...", the first line
+    // the program prints after the settings file's) and ends the program with status 1.
     [[noreturn]] void Run(const plat::ViewHandlers& handlers);
 
     void SetTimer(int id, int periodMs) override;
@@ -117,8 +122,10 @@ private:
     void HandleKeyUp(const SDL_KeyboardEvent& event);
     void HandleController(const SDL_Event& event);
     void RunPadScript();
+    void AddControllerMappings();
     void DeliverGameKey(const SDL_Keysym& key, bool down);
     bool ToClient(int windowX, int windowY, int& x, int& y) const;
+    bool OpenDisplay(std::string& error);
     bool OpenWindow(std::string& error);
     void OpenAndShowWindow();
     void DeliverFirstPaint();
@@ -132,7 +139,8 @@ private:
     void HelpNotOpened(const std::string& path);
     void TakeScreenshot();
     void VolumeKey(SDL_Keycode key);
-    void ShowIndicator(const std::string& text);
+    void ShowIndicator(const std::string& text, Uint64 ms);
+    void ShowScreenshotNotice(const std::string& words, const std::string& what);
 
     plat::ViewHandlers handlers_{};
     SDL_Window* window_ = nullptr;
@@ -142,6 +150,8 @@ private:
     bool waitWanted_ = false;            // the game's busy cursor, also while there is no window yet
     // What the window is to be, from Open's options, for Run to make it.
     int scaleAsked_ = 0;
+    std::string scaleAskedAs_;
+    std::string startupLines_;      // what the sound libraries wrote in Open, until OpenDisplay
     std::string rendererAsked_;
     bool fullscreenAsked_ = false;
     SdlMedia media_;

@@ -124,3 +124,18 @@ void WebMedia::Stop(const Device& d) {
 }
 
 }  // namespace web
+
+// The page's end-to-end test sends a player of its own the rows of the media book's table
+// (tests/fixtures/media-book.txt), as the native test sends the desktop's and the simulator's:
+// the same command strings must get the same answers in the page. `fresh` starts a new player.
+// Its waves and voices are numbered far above the game's, so that the game's sounds stay its
+// own; its tune is the page's one tune, so the test sends it while the game has none playing.
+extern "C" EMSCRIPTEN_KEEPALIVE int kelpo_web_media_test(const char* command, int fresh) {
+    static web::WebMedia* media = nullptr;
+    if (fresh || !media) {
+        delete media;
+        media = new web::WebMedia(1 << 20);
+        media->Start(48000);
+    }
+    return media->Command(command);
+}

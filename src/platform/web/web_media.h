@@ -23,6 +23,10 @@ namespace web {
 
 class WebMedia : private plat::MediaDevice {
 public:
+    // `firstId`: the number of its first wave and voice in the page's audio graph (the game's
+    // player starts at 0).
+    explicit WebMedia(int firstId = 0) : nextWave_(firstId), nextVoice_(firstId) {}
+
     // Called once before the first paint, with the sample rate of the page's audio graph.
     void Start(int sampleRate);
     int Command(std::string_view command) { return book_.Command(command); }
@@ -48,8 +52,8 @@ private:
     std::map<std::string, Device> devices_;  // the open aliases' sounds
     std::map<std::string, std::pair<int, double>> waves_;  // a file's path -> its buffer, length
     int rate_ = 48000;
-    int nextWave_ = 0;
-    int nextVoice_ = 0;
+    int nextWave_;
+    int nextVoice_;
 };
 
 }  // namespace web
