@@ -51,6 +51,42 @@ struct MonthRun {
 // the title, with the bot of month_run.cpp holding the keys. Gives up after `maxTicks`.
 MonthRun RunMonth(long maxTicks, bool digest = false);
 
+// ---- The game thread's stalls (month_run.cpp, stall_bench.cpp) -------------------------------
+
+// The longest time the game's thread was busy at once in a headless run with the month's bot:
+// each tick, each delivery of the bot's events, and (warm) each call of the idle warm-up.
+struct StallRun {
+    bool ok = false;
+    std::string error;
+    long ticks = 0;
+    double longestMs = 0;          // the longest tick or event delivery
+    long longestTick = 0;          // where it was
+    int longestScene = -1;         // the scene it ended in
+    std::string longestWhat;       // "tick", "keys" or "first paint"
+    double secondMs = 0;           // the next longest, elsewhere
+    int over2Ms = 0;               // ticks and deliveries over 2 ms
+    double longestWarmStepMs = 0;  // the longest call of plat::WarmUpWhileIdle
+    double warmTotalMs = 0;        // all of them
+    long titleRssKb = 0;           // resident set at the title, just before its menu is answered
+};
+// Plays from the title (its first paint not counted: it comes before the window is shown)
+// through the story, day 1 and its tally to day 2's card, or with `wholeMonth` to the title
+// after the ending; with `warm`, plat::WarmUpWhileIdle is called between ticks as the desktop
+// calls it: from the first tick on, while the next tick is more than 4 ms away (the scene's
+// period less the tick's own time), until it says it is done, and again after every tick. The
+// title's ticks before its menu are waited out in real time, as on the desktop (cold runs too).
+StallRun RunStalls(bool warm, bool wholeMonth);
+
+// The same in a process of its own (this program, run again with --stall-run), so that a cold
+// run finds nothing of a warm one in the text layer or in memory: cold and warm runs in turn,
+// `rounds` of each, the median of each figure.
+struct StallComparison {
+    StallRun cold, warm;
+};
+StallComparison MeasureGameStalls(const std::string& self, bool wholeMonth, int rounds);
+// kelpo_bench --stall-run cold|warm [--whole-month]: one RunStalls, its figures on one line.
+int StallRunMain(bool warm, bool wholeMonth);
+
 // ---- Processes (startup.cpp) ----------------------------------------------------------------
 
 struct ProcessFigures {

@@ -9,6 +9,7 @@
 //               [--quick] [--benchmark_...]
 //   kelpo_bench --busiest-shot FILE.png
 //   kelpo_bench --digest
+//   kelpo_bench --stall-run cold|warm [--whole-month]
 //
 // --kelpo and --bare name the game and bench/bare_sdl for the start-up and memory rows (they
 // need a display). --play-rss-kb is the game's peak memory in play with sound (its tunes through
@@ -26,9 +27,11 @@
 // --busiest-shot writes the window in the busiest play, 4 ticks after its set-up, to show what
 // that case measures. --digest plays the month once and prints a hash of every frame, of the
 // surfaces and the state at every scene switch, and of the media log: a change that must not
-// alter a pixel or a behaviour leaves it as it was.
+// alter a pixel or a behaviour leaves it as it was. --stall-run is one run of the game thread's
+// stall measurement (stall_bench.cpp), which the suite runs in processes of their own.
 #include <benchmark/benchmark.h>
 #include <sched.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -131,6 +134,8 @@ int main(int argc, char** argv) {
     double baselineTps = 0, besideBaselineTps = 0;
     std::string baselineName = "the baseline";
     bool quick = false;
+    std::string stallRun;
+    bool wholeMonth = false;
     std::vector<std::string> outsideRows;
     std::vector<char*> rest = {argv[0]};
     for (int i = 1; i < argc; ++i) {
@@ -158,6 +163,8 @@ int main(int argc, char** argv) {
         else if (a == "--baseline-name") baselineName = value();
         else if (a == "--quick") quick = true;
         else if (a == "--cpu") cpu = std::atoi(value().c_str());
+        else if (a == "--stall-run") stallRun = value();
+        else if (a == "--whole-month") wholeMonth = true;
         else if (a.rfind("--benchmark_filter=", 0) == 0) filter = a.substr(19);
         else if (a == "--digest") {
             const MonthRun m = RunMonth(2000000, true);
@@ -169,6 +176,13 @@ int main(int argc, char** argv) {
             return WriteBusiestShot(file, 4) ? 0 : 1;
         }
         else rest.push_back(argv[i]);
+    }
+    if (!stallRun.empty()) {
+        if (stallRun != "cold" && stallRun != "warm") {
+            std::fprintf(stderr, "kelpo_bench: --stall-run takes cold or warm\n");
+            return 2;
+        }
+        return StallRunMain(stallRun == "warm", wholeMonth);
     }
     // Figures are the median of five repetitions of each case; --quick runs each once, briefly.
     static char reps[] = "--benchmark_repetitions=5";
@@ -209,6 +223,15 @@ int main(int argc, char** argv) {
         const MonthRun& m = months.back();
         std::fprintf(stderr, "  %ld ticks in %.3f s%s\n", m.ticks, m.seconds, m.completed ? "" : " (did not finish)");
     }
+    // The game thread's stalls, without and with the idle warm-up, each run in a process of its
+    // own (on the same processor as the game's own cases: the children inherit it).
+    std::fprintf(stderr, "== the game thread's stalls, cold and warm in turn\n");
+    std::string self(4096, '\0');
+    const ssize_t selfLength = readlink("/proc/self/exe", self.data(), self.size() - 1);
+    self.resize(selfLength > 0 ? size_t(selfLength) : 0);
+    const int stallRounds = quick ? 1 : 3;
+    const StallComparison dayTwo = MeasureGameStalls(self, false, stallRounds);
+    const StallComparison wholeMonthStalls = MeasureGameStalls(self, true, stallRounds);
     sched_setaffinity(0, sizeof everywhere, &everywhere);
     if (filter.empty()) {
         std::fprintf(stderr, "== presenting\n");
@@ -336,6 +359,36 @@ int main(int argc, char** argv) {
                                                        : " (same month, same bot, same run)"),
                             bfig, bfl, bratio});
         }
+    }
+    auto stallRow = [&](const std::string& what, const StallComparison& c) {
+        if (!c.cold.ok || !c.warm.ok) {
+            rows.push_back({what, c.warm.ok ? c.cold.error : c.warm.error, "", ""});
+            return;
+        }
+        auto where = [](const StallRun& r) {
+            char b[160];
+            std::snprintf(b, sizeof b, "%.2f ms (%s ending in the %s, tick %ld; next %.2f ms; %d over 2 ms)", r.longestMs,
+                          r.longestWhat.c_str(), SceneName(r.longestScene), r.longestTick, r.secondMs, r.over2Ms);
+            return std::string(b);
+        };
+        rows.push_back({what, "warmed: " + where(c.warm), "cold: " + where(c.cold), Ratio(c.warm.longestMs, c.cold.longestMs)});
+    };
+    stallRow("Game thread's longest stall, title, story, day 1, its tally and day 2's card (headless, the month's bot, "
+             "the idle warm-up called between ticks as the desktop calls it; median of " + std::to_string(stallRounds) +
+                 " runs of each, in turn, each in its own process)",
+             dayTwo);
+    stallRow("The same over the whole month, title to title", wholeMonthStalls);
+    if (dayTwo.warm.ok && dayTwo.cold.ok) {
+        char fig[96], fl[64];
+        std::snprintf(fig, sizeof fig, "longest step %.3f ms; %.1f ms in all", dayTwo.warm.longestWarmStepMs,
+                      dayTwo.warm.warmTotalMs);
+        rows.push_back({"The idle warm-up (faces, glyphs, the large surfaces' memory), run between ticks", fig,
+                        "2 ms (a step's limit)", Ratio(dayTwo.warm.longestWarmStepMs, 2)});
+        std::snprintf(fig, sizeof fig, "%s (+%.1f MiB)", MiB(dayTwo.warm.titleRssKb).c_str(),
+                      double(dayTwo.warm.titleRssKb - dayTwo.cold.titleRssKb) / 1024.0);
+        std::snprintf(fl, sizeof fl, "cold %s", MiB(dayTwo.cold.titleRssKb).c_str());
+        rows.push_back({"Resident set of the headless game at the title's menu, the warm-up done", fig, fl,
+                        Ratio(double(dayTwo.warm.titleRssKb), double(dayTwo.cold.titleRssKb))});
     }
     auto process = [&](const std::string& what, const ProcessFigures& k, const ProcessFigures& b, bool memory) {
         if (!k.ok || !b.ok) {

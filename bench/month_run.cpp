@@ -7,7 +7,10 @@
 // spray the cockroach, use the shelf item, skip a screen or open the pause menu.
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <thread>
 
 #include "bench.h"
 #include "counter/cook.h"
@@ -16,6 +19,7 @@
 #include "customers/customer_slots.h"
 #include "customers/guest.h"
 #include "platform/event_script.h"
+#include "platform/warm_up.h"
 #include "screens/game_over.h"
 #include "media/pictures.h"
 #include "shell/game_state.h"
@@ -277,5 +281,92 @@ MonthRun RunMonth(long maxTicks, bool digest) {
     run.gameOvers = bot.gameOvers;
     if (digest)
         for (const std::string& line : sim.backend().log) MixText(run.digest, line);
+    return run;
+}
+
+namespace {
+
+double MsSince(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+}
+
+long ResidentKb() {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return 0;
+    char line[256];
+    long kb = 0;
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, "VmRSS:", 6) == 0) kb = std::atol(line + 6);
+    std::fclose(f);
+    return kb;
+}
+
+}  // namespace
+
+StallRun RunStalls(bool warm, bool wholeMonth) {
+    StallRun run;
+    Simulation sim(BenchDataDir());
+    if (!sim.error().empty()) {
+        run.error = sim.error();
+        return run;
+    }
+    Bot bot(sim);
+    struct Busy {
+        double ms;
+        long tick;
+        int scene;
+        const char* what;
+    };
+    std::vector<Busy> busy;
+    auto timed = [&](const char* what, auto&& f) {
+        const auto t = std::chrono::steady_clock::now();
+        f();
+        const double ms = MsSince(t);
+        busy.push_back({ms, sim.ticks(), G.CurrentScene, what});
+        return ms;
+    };
+    sim.Start();
+    bool warming = false, endingSeen = false, menuSeen = false, secondDay = false;
+    while (sim.ticks() < 2000000 && !sim.exited()) {
+        if (G.CurrentScene == TitleMenu && G.TitleTimer >= 61 && !menuSeen) {
+            menuSeen = true;
+            run.titleRssKb = ResidentKb();
+        }
+        timed("keys", [&] { bot.BeforeTick(); });
+        const double tickMs = timed("tick", [&] { sim.Tick(); });
+        if (G.CurrentScene == EndingScreen) endingSeen = true;
+        if (wholeMonth ? endingSeen && G.CurrentScene == TitleMenu : secondDay) break;
+        if (G.CurrentDay == 2 && G.CurrentScene == DayIntro) secondDay = true;  // one more tick of the card
+        // The desktop's wait: the next tick is due one period after this one began.
+        const double idleMs = std::max(0.0, sim.backend().timerPeriod - tickMs);
+        const auto idleFrom = std::chrono::steady_clock::now();
+        warming = warm;
+        while (warming && idleMs - MsSince(idleFrom) >= 4) {
+            const auto t = std::chrono::steady_clock::now();
+            warming = plat::WarmUpWhileIdle();
+            const double ms = MsSince(t);
+            run.longestWarmStepMs = std::max(run.longestWarmStepMs, ms);
+            run.warmTotalMs += ms;
+        }
+        // The title's ticks are waited out as the desktop waits them, in cold runs too: its
+        // three seconds are the idle time the warm-up has (fontconfig starts on a thread in it),
+        // and the rest of the run is ticked as fast as it goes.
+        if (G.CurrentScene == TitleMenu && !menuSeen) {
+            const double left = idleMs - MsSince(idleFrom);
+            if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(left));
+        }
+    }
+    run.ticks = sim.ticks();
+    std::sort(busy.begin(), busy.end(), [](const Busy& a, const Busy& b) { return a.ms > b.ms; });
+    for (const Busy& b : busy) run.over2Ms += b.ms > 2 ? 1 : 0;
+    if (!busy.empty()) {
+        run.longestMs = busy[0].ms;
+        run.longestTick = busy[0].tick;
+        run.longestScene = busy[0].scene;
+        run.longestWhat = busy[0].what;
+    }
+    if (busy.size() > 1) run.secondMs = busy[1].ms;
+    run.ok = wholeMonth ? endingSeen : secondDay;
+    if (!run.ok) run.error = "the run did not reach its end";
     return run;
 }

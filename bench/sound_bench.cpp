@@ -17,9 +17,9 @@
 #include <thread>
 
 #include "bench.h"
-#include "platform/sdl/audio_mix.h"
-#include "platform/sdl/midi_file.h"
-#include "platform/sdl/music_synth.h"
+#include "platform/audio/audio_mix.h"
+#include "platform/audio/midi_file.h"
+#include "platform/audio/music_synth.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_media.h"
 
@@ -59,7 +59,7 @@ const char* const kEffects[] = {"Jyu.wav",    "Pon.wav",      "Kan.wav",  "GaraG
 // synthesiser took for it.
 SoundFigures MeasureSound(const std::string& dataDir, const std::string& soundfont) {
     SoundFigures f;
-    sdl::MusicSynth synth;
+    audio::MusicSynth synth;
     std::string why;
     // As the game loads it: cut down to the presets of the data directory's tunes.
     synth.Start(kRate, {{soundfont, "--soundfont"}}, [&](const std::string& line) { why = line; }, true, dataDir);
@@ -67,18 +67,18 @@ SoundFigures MeasureSound(const std::string& dataDir, const std::string& soundfo
         f.error = why;
         return f;
     }
-    sdl::Mixer mixer(kRate, &synth);
+    audio::Mixer mixer(kRate, &synth);
     std::vector<float> buffer(2 * kFrames);
     double cpu = 0, audio = 0;
     for (const char* name : kTunes) {
-        std::optional<sdl::MidiTune> tune = sdl::ParseMidiFile(ReadAll(dataDir + "/" + name));
+        std::optional<audio::MidiTune> tune = audio::ParseMidiFile(ReadAll(dataDir + "/" + name));
         TuneLevel level;
         level.file = name;
         if (!tune) {
             f.tunes.push_back(level);
             continue;
         }
-        mixer.OpenTune(std::make_shared<const sdl::MidiTune>(std::move(*tune)));
+        mixer.OpenTune(std::make_shared<const audio::MidiTune>(std::move(*tune)));
         mixer.RenderFloat(buffer.data(), kFrames);  // takes the open to the synthesiser
         synth.WaitUntilPrepared();
         const uint64_t serial = f.tunes.size() + 1;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "bench.h"
-#include "platform/sdl/midi_file.h"
+#include "platform/audio/midi_file.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ Bytes ManyTracks(int tracks, long events) {
 
 void Parse(benchmark::State& state, const Bytes& bytes, bool read) {
     for (auto _ : state) {
-        std::optional<sdl::MidiTune> tune = sdl::ParseMidiFile(bytes);
+        std::optional<audio::MidiTune> tune = audio::ParseMidiFile(bytes);
         if (tune.has_value() != read) state.SkipWithError(read ? "the file was refused" : "the file was read");
         benchmark::DoNotOptimize(tune);
     }
@@ -61,7 +61,7 @@ static void ParseLongestTune(benchmark::State& state) {
 BENCHMARK(ParseLongestTune)->Unit(benchmark::kMillisecond);
 
 static void ParseTuneAtTheLimits(benchmark::State& state) {
-    Parse(state, ManyTracks(int(sdl::kMaxTuneTracks), long(sdl::kMaxTuneEvents)), true);
+    Parse(state, ManyTracks(int(audio::kMaxTuneTracks), long(audio::kMaxTuneEvents)), true);
 }
 BENCHMARK(ParseTuneAtTheLimits)->Unit(benchmark::kMillisecond);
 

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
+
+#include "platform/warm_up.h"
 
 namespace plat {
 namespace {
@@ -111,6 +114,64 @@ bool WindowWrittenSince(uint64_t serial, int x, int y, int w, int h) {
         for (int64_t column = x0 / 32; x0 < x1 && column <= (x1 - 1) / 32; ++column)
             if (gCellWritten[row][column] > serial) return true;
     return false;
+}
+
+namespace {
+// The large stores alive now, and how much of each has been made resident ahead. Made once and
+// never destroyed: stores of surfaces that live to the program's end are forgotten after every
+// other static object has gone.
+struct LargeStore {
+    char* p;
+    size_t bytes;
+    size_t resident;
+};
+std::vector<LargeStore>& LargeStores() {
+    static auto* stores = new std::vector<LargeStore>();
+    return *stores;
+}
+constexpr size_t kPage = 4096;
+}  // namespace
+
+void NoteLargeStore(void* p, size_t bytes) { LargeStores().push_back({static_cast<char*>(p), bytes, 0}); }
+
+void ForgetLargeStore(void* p) noexcept {
+    auto& stores = LargeStores();
+    for (size_t i = 0; i < stores.size(); ++i) {
+        if (stores[i].p == p) {
+            stores.erase(stores.begin() + std::ptrdiff_t(i));
+            return;
+        }
+    }
+}
+
+bool WarmStoresStep() {
+    for (LargeStore& s : LargeStores()) {
+        if (s.resident >= s.bytes) continue;
+        const size_t end = std::min(s.bytes, s.resident + kResidentStepBytes);
+        // One byte of each page, written with what it holds: the page gets its memory and no
+        // pixel changes. The first page may begin before p; its byte at p is the one written.
+        for (size_t at = s.resident; at < end; at += kPage) {
+            volatile char* byte = s.p + at;
+            *byte = *byte;
+        }
+        volatile char* last = s.p + end - 1;  // the page the stride may have stepped over
+        *last = *last;
+        s.resident = end;
+        return true;
+    }
+    return false;
+}
+
+size_t ResidentAheadBytes() {
+    size_t n = 0;
+    for (const LargeStore& s : LargeStores()) n += s.resident;
+    return n;
+}
+
+bool WarmUpWhileIdle() {
+    if (WarmTextStep()) return true;
+    if (TextWarmUpWaiting()) return false;
+    return WarmStoresStep();
 }
 
 void SetTimer(int id, int periodMs) { B().SetTimer(id, periodMs); }

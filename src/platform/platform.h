@@ -32,6 +32,14 @@ uint64_t NewContentId();
 // An element added without a value keeps what the memory holds, which is zero only in memory
 // fresh from calloc: resize() that grows a store within a capacity it once had would bring old
 // pixels back, so a surface's store is never resized, only made anew.
+//
+// The first draw on such a page then waits for the system to give it memory, which for the two
+// play sheets is milliseconds at the first day's start. A store of kLargeStoreBytes or more is
+// therefore noted (NoteLargeStore), and the desktop's idle warm-up (WarmUpWhileIdle) makes its
+// pages resident while the title stands idle, each page written with the value it holds.
+constexpr size_t kLargeStoreBytes = size_t(1) << 20;
+void NoteLargeStore(void* p, size_t bytes);
+void ForgetLargeStore(void* p) noexcept;
 template <class T>
 struct ZeroPageAllocator {
     using value_type = T;
@@ -42,9 +50,20 @@ struct ZeroPageAllocator {
         if (n == 0) n = 1;
         void* p = std::calloc(n, sizeof(T));
         if (!p) throw std::bad_alloc();
+        if (n * sizeof(T) >= kLargeStoreBytes) {
+            try {
+                NoteLargeStore(p, n * sizeof(T));
+            } catch (...) {
+                std::free(p);
+                throw;
+            }
+        }
         return static_cast<T*>(p);
     }
-    void deallocate(T* p, size_t) noexcept { std::free(p); }
+    void deallocate(T* p, size_t n) noexcept {
+        if (n * sizeof(T) >= kLargeStoreBytes) ForgetLargeStore(p);
+        std::free(p);
+    }
     // An element made without a value keeps calloc's zero; one made with a value takes it.
     template <class U>
     void construct(U* p) noexcept {
@@ -319,6 +338,18 @@ int MediaCommand(std::string_view command);
 
 // Observations for the simulator's log (scene switches); the real window ignores them.
 void ReportScene(int scene);
+
+// ---- Work ahead, while the window waits -------------------------------------------------------
+
+// Does one small piece of the work that would otherwise make a later draw wait: the text faces
+// found and opened and the glyphs of the heights drawn so far rendered into the glyph cache
+// (text.cpp), the large surfaces' memory made resident (ZeroPageAllocator). It changes nothing
+// that any draw gives, only how soon. Each call takes well under 2 ms; returns false when
+// nothing is left to do now (a height first drawn later gives it more).
+//
+// The desktop calls it while it waits for the next tick with time to spare, never in a handler;
+// the simulator and the tests that compare runs never need to (see warm_up.h).
+bool WarmUpWhileIdle();
 
 // ---- Backends -------------------------------------------------------------------------------
 

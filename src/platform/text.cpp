@@ -30,15 +30,18 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <thread>
 #include <tuple>
 #include <unordered_map>
 
 #include "platform/platform.h"
+#include "platform/warm_up.h"
 
 namespace plat {
 namespace {
@@ -51,9 +54,17 @@ struct Glyph {
     int advance = 0;            // for a glyph set proportionally: how far the pen moves
 };
 
-// An opened face at one height and style, with the glyphs drawn with it so far.
+// One height and style of a face, with the glyphs drawn with it so far. Every height and style
+// of a face renders through that face's one TTF_Font (FaceInfo::opened), set to this em and style
+// first (Bind): a face opened anew for each height would pay, at every new height, for the
+// face's opening and for the hinter's look at the whole face (its character map and the
+// standard glyphs of each script), which the day card's first text would wait for.
+struct FaceInfo;
 struct OpenFont {
-    TTF_Font* font = nullptr;
+    TTF_Font* font = nullptr;  // the face's TTF_Font; not this height's own
+    FaceInfo* face = nullptr;
+    int em = 0;        // the point size the face is set to for this height
+    int style = 0;     // TTF_STYLE_* bits
     int height = 0;    // the cell's height h
     int baseline = 0;  // rows from the cell's top to the baseline
     std::unordered_map<char32_t, Glyph> glyphs;
@@ -73,12 +84,25 @@ struct FaceInfo {
     std::string chosenFile;  // UseFaceFiles's file, looked up instead of the family when set
     std::string file;
     CellMetrics metrics;
+    TTF_Font* opened = nullptr;  // the face, opened once at its first use
+    int boundEm = -1, boundStyle = -1;  // what `opened` is set to now
 };
 
 struct TextState {
     bool fontconfigReady = false;
+#ifndef __EMSCRIPTEN__
+    // fontconfig reads its configuration and caches when it starts, for milliseconds; the idle
+    // warm-up has that done on a thread of its own (WarmTextStep), and a first text drawn before
+    // it is done waits for it.
+    std::thread fontconfigStarting;
+    std::atomic<bool> fontconfigStarted{false};
+    std::atomic<bool> fontconfigDone{false};
+    bool fontconfigFailed = false;
+#endif
     bool ttfReady = false;
     bool ttfFailed = false;
+    TextCacheCounts counts;
+    size_t warmStep = 0;  // the next step of WarmTextStep
     // The two fixed faces the game draws with, then their proportional twins (Face + 2), which
     // only DrawProportionalText uses.
     FaceInfo faces[4] = {FaceInfo("IPAMincho"), FaceInfo("IPAGothic"), FaceInfo("IPAPMincho"), FaceInfo("IPAPGothic")};
@@ -89,13 +113,14 @@ struct TextState {
 #endif
 
     ~TextState() {
-        for (auto& [key, f] : fonts)
-            if (f.font) TTF_CloseFont(f.font);
+        for (FaceInfo& face : faces)
+            if (face.opened) TTF_CloseFont(face.opened);
         if (ttfReady) TTF_Quit();
 #ifndef __EMSCRIPTEN__
+        if (fontconfigStarting.joinable()) fontconfigStarting.join();
         // fontconfig keeps parts of its configuration where a leak checker cannot see them
         // unless it is shut down.
-        if (fontconfigReady) FcFini();
+        if (fontconfigReady || fontconfigStarted) FcFini();
         if (toUtf32 != iconv_t(-1)) iconv_close(toUtf32);
         if (toUtf8 != iconv_t(-1)) iconv_close(toUtf8);
 #endif
@@ -111,14 +136,26 @@ TextState& State() {
 // The page has no fontconfig: its main names the four faces' files (UseFaceFiles).
 std::string FindFontFile(const char*) { return {}; }
 #else
+// fontconfig started, by the warm-up's thread when it has begun, else here and now. False when
+// it cannot start.
+bool FontconfigReady() {
+    TextState& st = State();
+    if (st.fontconfigReady) return true;
+    if (st.fontconfigFailed) return false;
+    if (st.fontconfigStarting.joinable()) {
+        st.fontconfigStarting.join();
+    } else {
+        st.fontconfigStarted = FcInit() != 0;
+    }
+    st.fontconfigReady = st.fontconfigStarted;
+    st.fontconfigFailed = !st.fontconfigReady;
+    return st.fontconfigReady;
+}
+
 // Asks fontconfig for the family by name. fontconfig always answers with its best match, which
 // may be any other font on the machine, so the answer only counts when it is that family.
 std::string FindFontFile(const char* family) {
-    TextState& st = State();
-    if (!st.fontconfigReady) {
-        if (!FcInit()) return {};
-        st.fontconfigReady = true;
-    }
+    if (!FontconfigReady()) return {};
     std::string result;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
@@ -199,37 +236,81 @@ void SayFaceMissing(const char* family, bool proportional) {
     ShowMessage(text);
 }
 
-// The font for one face, height and style, opened on first use and kept for the process's
-// life: the fixed face, or with `proportional` its twin. Null when the face is missing or cannot
-// be opened; that is said once on stderr and in a box (SayFaceMissing).
+// Sets the face's one TTF_Font to this height's em and style, when it is set to another. False
+// when the face cannot take that size.
+bool Bind(OpenFont& f) {
+    FaceInfo& face = *f.face;
+    if (face.boundEm != f.em) {
+        if (TTF_SetFontSize(face.opened, f.em) != 0) return false;
+        face.boundEm = f.em;
+    }
+    if (face.boundStyle != f.style) {
+        TTF_SetFontStyle(face.opened, f.style);
+        face.boundStyle = f.style;
+    }
+    return true;
+}
+
+// Looks the face up (UseFaceFiles's file, else fontconfig's answer) and reads its metrics, once;
+// says on stderr and in a box when it is missing.
+void LookUpFace(FaceInfo& face, bool proportional) {
+    if (face.looked) return;
+    face.looked = true;
+    face.file = face.chosenFile.empty() ? FindFontFile(face.family) : face.chosenFile;
+    if (!face.file.empty()) face.metrics = ReadCellMetrics(face.file);
+    if (face.file.empty()) {
+        face.missing = true;
+        std::fprintf(stderr,
+                     proportional ? "kelpo: font %s not found; Latin text is set in the fixed face\n"
+                                  : "kelpo: font %s not found; text will not be drawn\n",
+                     face.family);
+        SayFaceMissing(face.family, proportional);
+    }
+}
+
+// The font renderer started, once. False when it cannot start (said once on stderr).
+bool TtfReady() {
+    TextState& st = State();
+    if (st.ttfReady) return true;
+    if (st.ttfFailed) return false;
+    if (TTF_Init() != 0) {
+        st.ttfFailed = true;
+        std::fprintf(stderr, "kelpo: cannot start the font renderer (%s); text will not be drawn\n", TTF_GetError());
+        return false;
+    }
+    st.ttfReady = true;
+    return true;
+}
+
+// The face's one TTF_Font, opened at its first use at `em` with light hinting. Null when the
+// face is missing or cannot be opened; that is said once on stderr and in a box.
+TTF_Font* OpenFace(FaceInfo& face, int em, bool proportional) {
+    if (face.missing) return nullptr;
+    if (face.opened) return face.opened;
+    face.opened = TTF_OpenFont(face.file.c_str(), em);
+    if (!face.opened) {
+        face.missing = true;
+        std::fprintf(stderr, "kelpo: font %s cannot be opened from %s (%s); text will not be drawn\n", face.family,
+                     face.file.c_str(), TTF_GetError());
+        SayFaceMissing(face.family, proportional);
+        return nullptr;
+    }
+    State().counts.facesOpened += 1;
+    TTF_SetFontHinting(face.opened, TTF_HINTING_LIGHT);
+    face.boundEm = em;
+    face.boundStyle = TTF_STYLE_NORMAL;
+    return face.opened;
+}
+
+// The font for one face, height and style, made on first use and kept for the process's life:
+// the fixed face, or with `proportional` its twin. Null when the face is missing or cannot be
+// opened; that is said once on stderr and in a box (SayFaceMissing).
 OpenFont* GetFont(const Font& font, bool proportional = false) {
     TextState& st = State();
     const int faceIndex = (proportional ? 2 : 0) + (font.face == Face::Gothic ? 1 : 0);
     FaceInfo& face = st.faces[faceIndex];
-    if (!face.looked) {
-        face.looked = true;
-        face.file = face.chosenFile.empty() ? FindFontFile(face.family) : face.chosenFile;
-        if (!face.file.empty()) face.metrics = ReadCellMetrics(face.file);
-        if (face.file.empty()) {
-            face.missing = true;
-            std::fprintf(stderr,
-                         proportional ? "kelpo: font %s not found; Latin text is set in the fixed face\n"
-                                      : "kelpo: font %s not found; text will not be drawn\n",
-                         face.family);
-            SayFaceMissing(face.family, proportional);
-        }
-    }
-    if (face.missing) return nullptr;
-    if (!st.ttfReady) {
-        if (st.ttfFailed) return nullptr;
-        if (TTF_Init() != 0) {
-            st.ttfFailed = true;
-            std::fprintf(stderr, "kelpo: cannot start the font renderer (%s); text will not be drawn\n",
-                         TTF_GetError());
-            return nullptr;
-        }
-        st.ttfReady = true;
-    }
+    LookUpFace(face, proportional);
+    if (face.missing || !TtfReady()) return nullptr;
 
     int style = TTF_STYLE_NORMAL;
     if (font.weight >= 700) style |= TTF_STYLE_BOLD;
@@ -249,16 +330,16 @@ OpenFont* GetFont(const Font& font, bool proportional = false) {
             em = int(std::max<int64_t>(1, (int64_t(font.height) * m.unitsPerEm * 2 + cell) / (2 * cell)));
             opened.baseline = int((int64_t(font.height) * m.winAscent * 2 + cell) / (2 * cell));
         }
-        opened.font = TTF_OpenFont(face.file.c_str(), em);
-        if (!opened.font) {
-            face.missing = true;
-            std::fprintf(stderr, "kelpo: font %s cannot be opened from %s (%s); text will not be drawn\n",
-                         face.family, face.file.c_str(), TTF_GetError());
-            SayFaceMissing(face.family, proportional);
+        opened.font = OpenFace(face, em, proportional);
+        if (!opened.font) return nullptr;
+        opened.face = &face;
+        opened.em = em;
+        opened.style = style;
+        if (!Bind(opened)) {
+            std::fprintf(stderr, "kelpo: font %s cannot be set to %d pixels (%s); text at that size will not be drawn\n",
+                         face.family, em, TTF_GetError());
             return nullptr;
         }
-        TTF_SetFontHinting(opened.font, TTF_HINTING_LIGHT);
-        TTF_SetFontStyle(opened.font, style);
         if (opened.baseline < 0) opened.baseline = TTF_FontAscent(opened.font);
         it = st.fonts.emplace(key, std::move(opened)).first;
     }
@@ -272,7 +353,8 @@ const Glyph& GetGlyph(OpenFont& f, char32_t ch, size_t bytes) {
     auto it = f.glyphs.find(key);
     if (it != f.glyphs.end()) return it->second;
     Glyph g;
-    if (TTF_GlyphIsProvided32(f.font, ch)) {
+    State().counts.glyphsRendered += 1;
+    if (Bind(f) && TTF_GlyphIsProvided32(f.font, ch)) {
         SDL_Surface* s = TTF_RenderGlyph32_Solid(f.font, ch, SDL_Color{255, 255, 255, 255});
         if (s && s->format->BytesPerPixel == 1) {
             // The rendered surface starts at the pen position and at the face's ascent line,
@@ -308,7 +390,8 @@ const Glyph& GetPenGlyph(OpenFont& f, char32_t ch) {
     auto it = f.glyphs.find(key);
     if (it != f.glyphs.end()) return it->second;
     Glyph g;
-    if (TTF_GlyphIsProvided32(f.font, ch)) {
+    State().counts.glyphsRendered += 1;
+    if (Bind(f) && TTF_GlyphIsProvided32(f.font, ch)) {
         int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
         TTF_GlyphMetrics32(f.font, ch, &minx, &maxx, &miny, &maxy, &advance);
         g.advance = advance;
@@ -424,12 +507,32 @@ size_t DecodeOne(std::string_view bytes, char32_t& ch) {
 
 }  // namespace
 
+TextCacheCounts TextCacheCountsNow() { return State().counts; }
+
+bool TextWarmUpWaiting() {
+#ifdef __EMSCRIPTEN__
+    return false;
+#else
+    const TextState& st = State();
+    return st.fontconfigStarting.joinable() && !st.fontconfigDone;
+#endif
+}
+
+void ForgetTextCaches() {
+    TextState& st = State();
+    st.fonts.clear();
+    for (FaceInfo& face : st.faces) {
+        if (face.opened) TTF_CloseFont(face.opened);
+        face.opened = nullptr;
+        face.boundEm = face.boundStyle = -1;
+    }
+    st.warmStep = 0;
+}
+
 void UseFaceFiles(const std::string& minchoFile, const std::string& gothicFile,
                   const std::string& proportionalMinchoFile, const std::string& proportionalGothicFile) {
     TextState& st = State();
-    for (auto& [key, f] : st.fonts)
-        if (f.font) TTF_CloseFont(f.font);
-    st.fonts.clear();
+    ForgetTextCaches();
     const std::string* files[4] = {&minchoFile, &gothicFile, &proportionalMinchoFile, &proportionalGothicFile};
     for (int i = 0; i < 4; ++i) {
         FaceInfo& face = st.faces[i];
@@ -443,6 +546,79 @@ void UseFaceFiles(const std::string& minchoFile, const std::string& gothicFile,
 
 void SetFontMissingTexts(std::string face, std::string twin) {
     MissingTexts() = FontMissingTexts{std::move(face), std::move(twin)};
+}
+
+// The warm-up, a step a call, in this order: fontconfig started on its own thread (the one
+// step that takes milliseconds, and it is not the game's thread that waits for it); each face
+// looked up, then opened; at each face, a character of each script its text uses rendered once
+// (Latin, kana, ideographs: the hinter looks at the face's character map and at standard glyphs
+// of a script the first time it meets the script, for half a millisecond and more); then the
+// printable single-byte characters at every height and style drawn so far, sixteen a step. The
+// proportional twins only serve Latin prose, so they are warmed only in English.
+bool WarmTextStep() {
+    TextState& st = State();
+    const bool twins = CurrentLanguage() == Language::English;
+    const size_t faceCount = twins ? 4 : 2;
+    size_t step = st.warmStep;
+#ifndef __EMSCRIPTEN__
+    if (step == 0) {
+        if (!st.fontconfigReady && !st.fontconfigFailed && !st.fontconfigStarting.joinable())
+            st.fontconfigStarting = std::thread([&st] {
+                st.fontconfigStarted = FcInit() != 0;
+                st.fontconfigDone = true;
+            });
+        st.warmStep = 1;
+        return true;
+    }
+    if (step == 1) {
+        if (st.fontconfigStarting.joinable() && !st.fontconfigDone) return false;  // nothing to do until it has started
+        st.warmStep = 2;
+        return true;
+    }
+#else
+    if (step < 2) {
+        st.warmStep = 2;
+        return true;
+    }
+#endif
+    step -= 2;
+    if (step < faceCount) {  // look each face up
+        LookUpFace(st.faces[step], step >= 2);
+        ++st.warmStep;
+        return true;
+    }
+    step -= faceCount;
+    if (step < faceCount) {  // open it
+        FaceInfo& face = st.faces[step];
+        if (!face.missing && TtfReady()) OpenFace(face, 16, step >= 2);
+        ++st.warmStep;
+        return true;
+    }
+    step -= faceCount;
+    static const char32_t kScripts[] = {U'A', U'\u3042', U'\u30A2', U'\u65E5', U'\uFF21'};  // A, hiragana a, katakana a, sun, fullwidth A
+    constexpr size_t kScriptCount = sizeof kScripts / sizeof kScripts[0];
+    if (step < faceCount * kScriptCount) {
+        FaceInfo& face = st.faces[step / kScriptCount];
+        if (face.opened && TTF_GlyphIsProvided32(face.opened, kScripts[step % kScriptCount])) {
+            SDL_Surface* s = TTF_RenderGlyph32_Solid(face.opened, kScripts[step % kScriptCount], SDL_Color{255, 255, 255, 255});
+            if (s) SDL_FreeSurface(s);
+        }
+        ++st.warmStep;
+        return true;
+    }
+    // The printable single-byte characters at the heights drawn so far: a font made since the
+    // last pass is taken on the next one.
+    for (auto& [key, f] : st.fonts) {
+        if (std::get<0>(key) >= 2) continue;  // the twins set single bytes by their pens, not in cells
+        int rendered = 0;
+        for (char32_t ch = 0x20; ch < 0x7F && rendered < 16; ++ch) {
+            if (f.glyphs.count(ch)) continue;
+            GetGlyph(f, ch, 1);
+            ++rendered;
+        }
+        if (rendered > 0) return true;
+    }
+    return false;
 }
 
 void DrawText(Surface& dst, int x, int y, std::string_view cp932, const Font& font, uint32_t textColour,
@@ -525,7 +701,7 @@ template <class Put> int SetProportionally(std::string_view cp932, OpenFont& fix
             x += h;
             previous = 0;
         } else {
-            if (previous != 0) x += TTF_GetFontKerningSizeGlyphs32(latin.font, previous, ch);
+            if (previous != 0 && Bind(latin)) x += TTF_GetFontKerningSizeGlyphs32(latin.font, previous, ch);
             const Glyph& g = GetPenGlyph(latin, ch);
             put(g, x);
             x += g.advance;

@@ -1,6 +1,6 @@
 // kelpo-audio-check: reads what the game wrote through SDL's disk audio driver (raw signed
 // 16-bit stereo) and the time-stamps it wrote beside it (KELPO_AUDIO_PROBE, see
-// src/platform/sdl/audio_mix.h), and checks the mix as a listener would hear it:
+// src/platform/audio/audio_mix.h), and checks the mix as a listener would hear it:
 //
 //   - no sample anywhere at full scale;
 //   - every effect plainly audible over the music at its moment: over its first quarter of a

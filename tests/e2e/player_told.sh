@@ -168,32 +168,39 @@ ink() {
 # ---- No fonts: fontconfig knows no font at all. ------------------------------------------------
 printf '<?xml version="1.0"?>\n<fontconfig><cachedir>%s/fc-cache</cachedir></fontconfig>\n' "$WORK" >"$WORK/no-fonts.conf"
 start no-fonts 512x288 FONTCONFIG_FILE="$WORK/no-fonts.conf" LC_ALL=ja_JP.UTF-8 -- --scale 1
-send key Escape                          # the title menu
-sleep 0.5
-send mousemove --window "$WID" 256 238   # the pointer on the first item, a new game
-send key Return                          # the story: the first text, in IPAGothic
 # box_names FACE: a box stands, its copy on standard error names FACE in Japanese, and OK
-# takes it away with the game going on.
+# takes it away (the next face's box may follow it at once) with the game going on.
 box_names() {
     find_box
     [ -n "$box" ] || { cat "$ERR" >&2; fail "$CASE: no message box said that $1 is missing (xfonts-base installed?)"; }
     grep -q "^Kelpo: フォント $1 が見つからないか開けないため" "$ERR" ||
         { cat "$ERR" >&2; fail "$CASE: the box's copy on standard error does not name $1 in Japanese"; }
+    local said
+    said=$(grep -c '^Kelpo: ' "$ERR")
     close_box
-    [ -z "$(other_windows)" ] || fail "$CASE: the box did not go with OK"
+    # A box that stands after OK must be the next one (X may give it the same window id).
+    [ -z "$(other_windows)" ] || [ "$(grep -c '^Kelpo: ' "$ERR")" -gt "$said" ] ||
+        { cat "$ERR" >&2; fail "$CASE: the box did not go with OK"; }
     kill -0 "$KELPO_PID" 2>/dev/null || { cat "$ERR" >&2; fail "$CASE: the game ended after the message"; }
     timeout 5 xdotool windowfocus --sync "$WID" || fail "$CASE: cannot give the window the keyboard focus again"
 }
-box_names IPAGothic
-send key Return                          # day 1's card, in IPAMincho
+# The desktop looks its faces up while the title stands idle (the text layer's warm-up), so
+# both boxes come at the title, IPAMincho's first, before anything is drawn in either face.
 box_names IPAMincho
+box_names IPAGothic
+send key Escape                          # the title menu
+sleep 0.5
+send mousemove --window "$WID" 256 238   # the pointer on the first item, a new game
+send key Return                          # the story: the first text, in IPAGothic
+sleep 1
+send key Return                          # day 1's card, in IPAMincho
 sleep 4                                  # the card and the opening shutter
 send key Escape                          # the pause menu: both faces again, no box
 sleep 1.5
 [ -z "$(other_windows)" ] || fail "$CASE: a second box for a face"
 [ "$(grep -c '^Kelpo: ' "$ERR")" -eq 2 ] || { cat "$ERR" >&2; fail "$CASE: not one box for each face"; }
 stop
-note "no fonts: one box for IPAGothic, one for IPAMincho, and the game went on"
+note "no fonts: one box for IPAMincho, one for IPAGothic, and the game went on"
 
 # ---- F12: the file's name over the picture, then gone; and why, where no picture is written. ----
 start screenshot 512x288 XDG_PICTURES_DIR="$WORK/pictures" LC_ALL=ja_JP.UTF-8 -- --scale 1

@@ -19,7 +19,7 @@
 #include "platform/headless/headless.h"
 #include "platform/media_book.h"
 #include "platform/media_command.h"
-#include "platform/sdl/midi_file.h"
+#include "platform/audio/midi_file.h"
 #include "platform/platform.h"
 #include "screens/day.h"
 #include "screens/game_over.h"
@@ -529,13 +529,13 @@ std::string RunMediaCommand(Session& session, const uint8_t* data, size_t size) 
 std::string RunMidiFile(Session&, const uint8_t* data, size_t size) {
     const std::vector<uint8_t> bytes(data, data + size);
     std::string error;
-    const std::optional<sdl::MidiTune> tune = sdl::ParseMidiFile(bytes, &error);
+    const std::optional<audio::MidiTune> tune = audio::ParseMidiFile(bytes, &error);
     if (!tune) return error.empty() ? "a file refused without a reason" : std::string();
-    if (tune->events.size() > sdl::kMaxTuneEvents + 16) return "more events than a tune may have";
-    if (tune->presets.size() > sdl::kMaxTunePresets) return "more presets than a tune may sound on";
-    if (tune->lengthMicros < 0 || tune->lengthMicros > sdl::kLatestTuneMicros) return "a length out of range";
+    if (tune->events.size() > audio::kMaxTuneEvents + 16) return "more events than a tune may have";
+    if (tune->presets.size() > audio::kMaxTunePresets) return "more presets than a tune may sound on";
+    if (tune->lengthMicros < 0 || tune->lengthMicros > audio::kLatestTuneMicros) return "a length out of range";
     int64_t last = 0;
-    for (const sdl::MidiEvent& e : tune->events) {
+    for (const audio::MidiEvent& e : tune->events) {
         const uint8_t kind = e.status & 0xF0;
         if (e.status < 0x80 || e.status > 0xEF) return "an event that is no channel message";
         if (e.data1 > 127 || e.data2 > 127) return "a data byte above 127";
@@ -545,7 +545,7 @@ std::string RunMidiFile(Session&, const uint8_t* data, size_t size) {
         last = e.micros;
     }
     for (size_t i = 0; i < tune->presets.size(); ++i) {
-        const sdl::MidiPreset& p = tune->presets[i];
+        const audio::MidiPreset& p = tune->presets[i];
         if (p.bank < 0 || p.bank > 128 || p.program < 0 || p.program > 127) return "a preset out of range";
         if (std::find(tune->presets.begin(), tune->presets.begin() + long(i), p) != tune->presets.begin() + long(i))
             return "a preset listed twice";

@@ -57,7 +57,7 @@ std::string RunTextLines(Session& session, const uint8_t* data, size_t size);  /
 std::string RunEventScript(Session& session, const uint8_t* data, size_t size);  // plat::ParseEventScript
 // plat::ParseMediaCommand, and the headless backend's MediaCommand for each line of the input.
 std::string RunMediaCommand(Session& session, const uint8_t* data, size_t size);
-std::string RunMidiFile(Session& session, const uint8_t* data, size_t size);  // sdl::ParseMidiFile
+std::string RunMidiFile(Session& session, const uint8_t* data, size_t size);  // audio::ParseMidiFile
 
 struct Target {
     const char* name;  // the fuzzer's name, and the folder of its inputs under tests/fixtures/fuzz

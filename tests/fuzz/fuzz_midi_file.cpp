@@ -1,4 +1,4 @@
-// libFuzzer target for the tune reader, sdl::ParseMidiFile (see fuzz_entries.h).
+// libFuzzer target for the tune reader, audio::ParseMidiFile (see fuzz_entries.h).
 #include "fuzz_entries.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/midi_file.h"
+#include "platform/audio/midi_file.h"
 #include "test_support.h"
 
 namespace {
@@ -79,9 +79,9 @@ struct At {
 std::ostream& operator<<(std::ostream& out, const At& a) {
     return out << a.micros << "us:" << a.track << "." << a.n;
 }
-std::vector<At> Merged(const sdl::MidiTune& tune) {
+std::vector<At> Merged(const audio::MidiTune& tune) {
     std::vector<At> out;
-    for (const sdl::MidiEvent& e : tune.events) out.push_back({e.micros, e.status & 0x0F, e.data1});
+    for (const audio::MidiEvent& e : tune.events) out.push_back({e.micros, e.status & 0x0F, e.data1});
     return out;
 }
 
@@ -119,7 +119,7 @@ TEST(MidiFileTest, TracksMergeInTimeAndTiesKeepTrackOrder) {
     };
     for (const Case& c : cases) {
         std::string error;
-        const std::optional<sdl::MidiTune> tune = sdl::ParseMidiFile(c.file, &error);
+        const std::optional<audio::MidiTune> tune = audio::ParseMidiFile(c.file, &error);
         ASSERT_TRUE(tune) << c.what << ": " << error;
         EXPECT_EQ(Merged(*tune), c.merged) << c.what;
     }
@@ -165,21 +165,21 @@ TEST(MidiFileTest, AFileLargerThanATuneIsRefused) {
         Bytes file;
         const char* refused;  // nullptr: read
     };
-    const int tracks = int(sdl::kMaxTuneTracks);
+    const int tracks = int(audio::kMaxTuneTracks);
     const Case cases[] = {
         {"as many tracks as a tune may have", ManyTracks(tracks, 2), nullptr},
         {"one track more", ManyTracks(tracks + 1, 1), "more tracks than a tune can have"},
         {"65,535 tracks", ManyTracks(65535, 1), "more tracks than a tune can have"},
-        {"as many events as a tune may have", ManyEvents(sdl::kMaxTuneEvents, 0), nullptr},
-        {"one event more", ManyEvents(sdl::kMaxTuneEvents + 1, 0), "more events than a tune can have"},
-        {"tempo changes count as events", ManyEvents(sdl::kMaxTuneEvents - 1, 2), "more events than a tune can have"},
-        {"as many presets as a tune may sound on", ManyPresets(int(sdl::kMaxTunePresets)), nullptr},
-        {"one preset more", ManyPresets(int(sdl::kMaxTunePresets) + 1), "more presets than a tune can sound on"},
+        {"as many events as a tune may have", ManyEvents(audio::kMaxTuneEvents, 0), nullptr},
+        {"one event more", ManyEvents(audio::kMaxTuneEvents + 1, 0), "more events than a tune can have"},
+        {"tempo changes count as events", ManyEvents(audio::kMaxTuneEvents - 1, 2), "more events than a tune can have"},
+        {"as many presets as a tune may sound on", ManyPresets(int(audio::kMaxTunePresets)), nullptr},
+        {"one preset more", ManyPresets(int(audio::kMaxTunePresets) + 1), "more presets than a tune can sound on"},
         {"every program of 128 banks", ManyPresets(128 * 128), "more presets than a tune can sound on"},
     };
     for (const Case& c : cases) {
         std::string error;
-        const std::optional<sdl::MidiTune> tune = sdl::ParseMidiFile(c.file, &error);
+        const std::optional<audio::MidiTune> tune = audio::ParseMidiFile(c.file, &error);
         if (c.refused) {
             EXPECT_FALSE(tune) << c.what;
             EXPECT_EQ(error, c.refused) << c.what;
@@ -191,13 +191,13 @@ TEST(MidiFileTest, AFileLargerThanATuneIsRefused) {
 
 // At the limit, the tracks still merge as a few do: at each time, in track order.
 TEST(MidiFileTest, AsManyTracksAsATuneMayHaveMergeInTrackOrder) {
-    const int tracks = int(sdl::kMaxTuneTracks);
-    const std::optional<sdl::MidiTune> tune = sdl::ParseMidiFile(ManyTracks(tracks, 2));
+    const int tracks = int(audio::kMaxTuneTracks);
+    const std::optional<audio::MidiTune> tune = audio::ParseMidiFile(ManyTracks(tracks, 2));
     ASSERT_TRUE(tune);
     ASSERT_EQ(tune->events.size(), size_t(2 * tracks));
     for (int i = 0; i < 2 * tracks; ++i) {
         const int t = i % tracks;
-        const sdl::MidiEvent& e = tune->events[size_t(i)];
+        const audio::MidiEvent& e = tune->events[size_t(i)];
         EXPECT_EQ(e.micros, i < tracks ? 0 : 1000) << i;
         EXPECT_EQ(e.status, 0xB0 | (t & 15)) << i;
         EXPECT_EQ(e.data1, t >> 4) << i;
@@ -214,28 +214,28 @@ TEST(MidiFileTest, ATimePastAnyClockIsHeldAtTheLatest) {
     Bytes b = Header(0, 1, 1);
     Track(b, e);
     std::string error;
-    const std::optional<sdl::MidiTune> tune = sdl::ParseMidiFile(b, &error);
+    const std::optional<audio::MidiTune> tune = audio::ParseMidiFile(b, &error);
     ASSERT_TRUE(tune) << error;
     ASSERT_EQ(tune->events.size(), 3000u);
     EXPECT_EQ(tune->events[0].micros, int64_t(0x0FFFFFFF) * 0xFFFFFF);
     for (size_t i = 1; i < tune->events.size(); ++i)
         ASSERT_LE(tune->events[i - 1].micros, tune->events[i].micros) << i;
-    EXPECT_EQ(tune->events.back().micros, sdl::kLatestTuneMicros);
-    EXPECT_EQ(tune->lengthMicros, sdl::kLatestTuneMicros);
+    EXPECT_EQ(tune->events.back().micros, audio::kLatestTuneMicros);
+    EXPECT_EQ(tune->lengthMicros, audio::kLatestTuneMicros);
 }
 
 // The game's tunes, each to one line: its name, how many events, its length and a hash of every
 // event's time and bytes and of its presets in their order.
-std::string Digest(const std::string& name, const sdl::MidiTune& tune) {
+std::string Digest(const std::string& name, const audio::MidiTune& tune) {
     uint64_t h = 1469598103934665603ull;
     auto mix = [&](uint64_t v, int bytes) {
         for (int i = 0; i < bytes; ++i) h = (h ^ ((v >> (8 * i)) & 0xFF)) * 1099511628211ull;
     };
-    for (const sdl::MidiEvent& e : tune.events) {
+    for (const audio::MidiEvent& e : tune.events) {
         mix(uint64_t(e.micros), 8);
         mix(e.status, 1), mix(e.data1, 1), mix(e.data2, 1);
     }
-    for (const sdl::MidiPreset& p : tune.presets) mix(uint64_t(p.bank), 2), mix(uint64_t(p.program), 1);
+    for (const audio::MidiPreset& p : tune.presets) mix(uint64_t(p.bank), 2), mix(uint64_t(p.program), 1);
     char line[160];
     std::snprintf(line, sizeof line, "%s events %zu length %" PRId64 " presets %zu digest %016" PRIx64, name.c_str(),
                   tune.events.size(), tune.lengthMicros, tune.presets.size(), h);
@@ -252,9 +252,9 @@ TEST(MidiFileTest, TheGamesTunesParseToTheEventsRecorded) {
     for (int n = 1; n <= 8; ++n) {
         const std::string name = "Kelpo" + std::to_string(n) + ".mid";
         std::vector<uint8_t> bytes;
-        ASSERT_TRUE(sdl::ReadTuneFile(std::string(KELPO_DATA_DIR) + "/" + name, bytes)) << name;
+        ASSERT_TRUE(audio::ReadTuneFile(std::string(KELPO_DATA_DIR) + "/" + name, bytes)) << name;
         std::string error;
-        const std::optional<sdl::MidiTune> tune = sdl::ParseMidiFile(bytes, &error);
+        const std::optional<audio::MidiTune> tune = audio::ParseMidiFile(bytes, &error);
         ASSERT_TRUE(tune) << name << ": " << error;
         actual.push_back(Digest(name, *tune));
     }

@@ -7,11 +7,13 @@
 
 #include <SDL.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <future>
 #include <memory>
 #include <optional>
@@ -19,16 +21,19 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sdl/audio_mix.h"
-#include "platform/sdl/midi_file.h"
-#include "platform/sdl/music_synth.h"
+#include "platform/audio/audio_mix.h"
+#include "platform/audio/midi_file.h"
+#include "platform/audio/music_synth.h"
 #include "platform/sdl/sdl_media.h"
-#include "platform/sdl/soundfont_cut.h"
+#include "platform/audio/soundfont_cut.h"
 #include "test_support.h"
+#include "tiny_soundfont.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+using testing_support::MakeTinyFont;
+using testing_support::TinyFont;
 
 void Append(Bytes& b, std::initializer_list<int> values) {
     for (int v : values) b.push_back(uint8_t(v));
@@ -67,7 +72,7 @@ Bytes TwoTrackTune() {
 
 TEST(MidiFileTest, MergesTracksAndFollowsTheTempo) {
     std::string error;
-    const std::optional<sdl::MidiTune> tune = sdl::ParseMidiFile(TwoTrackTune(), &error);
+    const std::optional<audio::MidiTune> tune = audio::ParseMidiFile(TwoTrackTune(), &error);
     ASSERT_TRUE(tune) << error;
     // The drum channel plays before any program change: program 0 is put at the start for it.
     ASSERT_EQ(tune->events.size(), 7u);
@@ -80,7 +85,7 @@ TEST(MidiFileTest, MergesTracksAndFollowsTheTempo) {
     EXPECT_EQ(tune->events[5].micros, 1500000);  // and one beat at the second
     EXPECT_EQ(tune->events[6].status, 0x99);
     EXPECT_EQ(tune->lengthMicros, 1500000);
-    const std::vector<sdl::MidiPreset> expected{{0, 24}, {128, 0}};
+    const std::vector<audio::MidiPreset> expected{{0, 24}, {128, 0}};
     EXPECT_EQ(tune->presets, expected);
 }
 
@@ -112,11 +117,11 @@ TEST(MidiFileTest, BrokenFilesAreNotRead) {
         {"an event cut short", cutEvent},
         {"a meta event past its track", cutMeta},
     };
-    for (const Case& c : cases) EXPECT_FALSE(sdl::ParseMidiFile(c.bytes)) << c.what;
+    for (const Case& c : cases) EXPECT_FALSE(audio::ParseMidiFile(c.bytes)) << c.what;
 }
 
 TEST(LimiterTest, NothingPassesTheCeilingAndQuietSoundIsUntouched) {
-    sdl::Limiter limiter(44100, 0.891f);
+    audio::Limiter limiter(44100, 0.891f);
     std::vector<float> loud(2 * 44100);
     for (size_t i = 0; i < loud.size(); ++i) loud[i] = float(4.0 * std::sin(double(i) * 0.05) * ((i / 2000) % 2 ? 1 : 0.1));
     limiter.Process(loud.data(), 44100);
@@ -124,17 +129,17 @@ TEST(LimiterTest, NothingPassesTheCeilingAndQuietSoundIsUntouched) {
     for (float s : loud) peak = std::max(peak, std::fabs(s));
     EXPECT_LE(peak, 0.891f);
 
-    sdl::Limiter fresh(44100, 0.891f);
+    audio::Limiter fresh(44100, 0.891f);
     std::vector<float> quiet(2 * 1000), original;
     for (size_t i = 0; i < quiet.size(); ++i) quiet[i] = float(0.5 * std::sin(double(i) * 0.01));
     original = quiet;
     fresh.Process(quiet.data(), 1000);
-    const size_t delay = 2 * (sdl::Limiter::kLookAhead - 1);
+    const size_t delay = 2 * (audio::Limiter::kLookAhead - 1);
     for (size_t i = delay; i < quiet.size(); ++i) ASSERT_FLOAT_EQ(quiet[i], original[i - delay]) << i;
 }
 
-std::shared_ptr<const sdl::Wave> Tone(size_t frames, float level) {
-    auto w = std::make_shared<sdl::Wave>();
+std::shared_ptr<const audio::Wave> Tone(size_t frames, float level) {
+    auto w = std::make_shared<audio::Wave>();
     w->samples.assign(frames, level);
     return w;
 }
@@ -146,7 +151,7 @@ float Peak(const std::vector<float>& v) {
 }
 
 TEST(MixerTest, EffectsStartAtTheNextBufferStopAndAreCountedFinished) {
-    sdl::Mixer mixer(44100, nullptr);
+    audio::Mixer mixer(44100, nullptr);
     std::vector<float> out(2 * 256);
     mixer.StartEffect(3, Tone(300, 0.25f), 7);
     mixer.RenderFloat(out.data(), 256);
@@ -167,7 +172,7 @@ TEST(MixerTest, EffectsStartAtTheNextBufferStopAndAreCountedFinished) {
 }
 
 TEST(MixerTest, TheEffectsVolumeIsAppliedAndManyEffectsNeverClip) {
-    sdl::Mixer mixer(44100, nullptr);
+    audio::Mixer mixer(44100, nullptr);
     std::vector<float> out(2 * 512);
     mixer.SetVolumes(100, 50);
     mixer.StartEffect(0, Tone(100000, 0.4f), 1);
@@ -189,30 +194,30 @@ TEST(MixerTest, TheEffectsVolumeIsAppliedAndManyEffectsNeverClip) {
 
 TEST(SoundfontCandidatesTest, ThePlayersChoiceComesFirstAndIsNotReplaced) {
     using C = std::vector<std::string>;
-    auto paths = [](const std::vector<sdl::SoundfontChoice>& cs) {
+    auto paths = [](const std::vector<audio::SoundfontChoice>& cs) {
         C out;
         for (const auto& c : cs) out.push_back(c.path);
         return out;
     };
-    EXPECT_EQ(paths(sdl::SoundfontCandidates("/a.sf2", "/b.sf2", "/c.sf2")), C{"/a.sf2"});
-    EXPECT_EQ(paths(sdl::SoundfontCandidates("", "/b.sf2", "/c.sf2")), C{"/b.sf2"});
-    EXPECT_EQ(paths(sdl::SoundfontCandidates("", "", "/c.sf2::/d.sf3:")), (C{"/c.sf2", "/d.sf3"}));
-    EXPECT_EQ(paths(sdl::SoundfontCandidates("", nullptr, nullptr)),
+    EXPECT_EQ(paths(audio::SoundfontCandidates("/a.sf2", "/b.sf2", "/c.sf2")), C{"/a.sf2"});
+    EXPECT_EQ(paths(audio::SoundfontCandidates("", "/b.sf2", "/c.sf2")), C{"/b.sf2"});
+    EXPECT_EQ(paths(audio::SoundfontCandidates("", "", "/c.sf2::/d.sf3:")), (C{"/c.sf2", "/d.sf3"}));
+    EXPECT_EQ(paths(audio::SoundfontCandidates("", nullptr, nullptr)),
               (C{"/usr/share/sounds/sf3/default-GM.sf3", "/usr/share/sounds/sf2/default-GM.sf2"}));
 }
 
 // A tune of one long note on a piano, a second long.
-std::shared_ptr<const sdl::MidiTune> OneNote() {
+std::shared_ptr<const audio::MidiTune> OneNote() {
     Bytes b = Header(0, 1, 480);
     Track(b, {0x00, 0xC0, 0x00, 0x00, 0x90, 60, 110, 0x87, 0x40, 0x80, 60, 0, 0x00, 0xFF, 0x2F, 0x00});
-    std::optional<sdl::MidiTune> t = sdl::ParseMidiFile(b);
-    return std::make_shared<const sdl::MidiTune>(std::move(*t));
+    std::optional<audio::MidiTune> t = audio::ParseMidiFile(b);
+    return std::make_shared<const audio::MidiTune>(std::move(*t));
 }
 
 TEST(MusicSynthTest, WithoutASoundfontItSaysSoOnceAndTunesStillEnd) {
     testing_support::TempDir dir;
     testing_support::WriteFile(dir / "broken.sf2", "RIFF, but nothing of a soundfont");
-    sdl::MusicSynth synth;
+    audio::MusicSynth synth;
     std::vector<std::string> said;
     synth.Start(44100, {{dir / "missing.sf2", "--soundfont"}, {dir / "broken.sf2", "SDL_SOUNDFONTS"}},
                 [&](const std::string& line) { said.push_back(line); }, true);
@@ -248,7 +253,7 @@ std::string InstalledSoundfont() {
 TEST(MusicSynthTest, ATunePlaysAndIsSilentSoonAfterItIsStopped) {
     const std::string font = InstalledSoundfont();
     if (font.empty()) GTEST_SKIP() << "no General MIDI soundfont installed";
-    sdl::MusicSynth synth;
+    audio::MusicSynth synth;
     synth.Start(44100, {{font, "test"}}, nullptr, true);
     ASSERT_TRUE(synth.SoundfontLoaded());
     std::vector<float> out(2 * 512);
@@ -277,110 +282,6 @@ TEST(MusicSynthTest, ATunePlaysAndIsSilentSoonAfterItIsStopped) {
 
 // ---- The soundfont cut down to the tunes' presets ----------------------------------------------
 
-void Le16(Bytes& b, int v) { Append(b, {v & 255, (v >> 8) & 255}); }
-void Le32(Bytes& b, uint32_t v) { Le16(b, int(v & 0xFFFF)), Le16(b, int(v >> 16)); }
-void Name20(Bytes& b, const std::string& name) {
-    for (size_t i = 0; i < 20; ++i) b.push_back(i < name.size() ? uint8_t(name[i]) : 0);
-}
-Bytes Chunk(const char* id, const Bytes& body) {
-    Bytes b(id, id + 4);
-    Le32(b, uint32_t(body.size()));
-    b.insert(b.end(), body.begin(), body.end());
-    return b;
-}
-Bytes List(const char* type, std::initializer_list<Bytes> chunks) {
-    Bytes body(type, type + 4);
-    for (const Bytes& c : chunks) body.insert(body.end(), c.begin(), c.end());
-    return Chunk("LIST", body);
-}
-
-// A small soundfont of this test's own: one looped sample of 2000 frames, four instruments
-// (the last one used by no preset) and four presets, one of them with a global zone, one
-// sharing its instrument with another and with a modulator of its own. `samplePad` leaves the sample list on an odd size,
-// followed by its pad byte or not; `breakIt` spoils one thing for the table of broken files.
-struct TinyFont {
-    bool oddSamples = false, samplePad = false;
-    std::string breakIt;
-};
-Bytes MakeTinyFont(const TinyFont& t = {}) {
-    Bytes smpl;
-    for (int i = 0; i < 2000; ++i) Le16(smpl, int(8000 * std::sin(i * 0.11) + 3000 * std::sin(i * 0.37)) & 0xFFFF);
-    for (int i = 0; i < 46; ++i) Le16(smpl, 0);
-    if (t.oddSamples) smpl.push_back(0);  // a sample list of an odd size
-    // Presets: name, program, bank, first zone.
-    struct P {
-        const char* name;
-        int program, bank, bag;
-    };
-    const P presets[] = {{"Piano", 0, 0, 0}, {"Organ", 5, 0, 1}, {"Bell", 9, 0, 3}, {"Kit", 0, 128, 4}, {"EOP", 0, 0, 5}};
-    Bytes phdr;
-    for (const P& p : presets) {
-        Name20(phdr, p.name);
-        Le16(phdr, p.program), Le16(phdr, p.bank), Le16(phdr, p.bag);
-        Le32(phdr, 0), Le32(phdr, 0), Le32(phdr, 0);
-    }
-    // Preset zones: Piano -> inst 0; Organ: a global zone (pan), then inst 1; Bell -> inst 1;
-    // Kit -> inst 2. Generators as (generator, amount).
-    const std::vector<std::vector<std::pair<int, int>>> pzones = {
-        {{41, 0}}, {{17, 0xFF38}}, {{41, 1}}, {{8, 200}, {41, t.breakIt == "instrument" ? 9 : 1}}, {{41, 2}}};
-    Bytes pbag, pgen, pmod;
-    int gens = 0, mods = 0;
-    for (size_t z = 0; z < pzones.size(); ++z) {
-        Le16(pbag, gens), Le16(pbag, mods);
-        if (z == 3) {  // a modulator on the bell's zone: the mod wheel to the volume
-            Le16(pmod, 0x0081), Le16(pmod, 48), Le16(pmod, 200), Le16(pmod, 0), Le16(pmod, 0);
-            ++mods;
-        }
-        for (auto [g, v] : pzones[z]) Le16(pgen, g), Le16(pgen, v), ++gens;
-    }
-    Le16(pbag, gens), Le16(pbag, mods);
-    Le16(pgen, 0), Le16(pgen, 0);
-    for (int i = 0; i < 5; ++i) Le16(pmod, 0);
-    // Instruments: 0 plain, 1 two zones split at key 70 (the upper an octave up), 2 quieter, 3 unused.
-    const std::vector<std::vector<std::vector<std::pair<int, int>>>> izones = {
-        {{{54, 1}, {53, 0}}},
-        {{{43, 0x4500}, {54, 1}, {53, 0}}, {{43, 0x7F46}, {51, 12}, {54, 1}, {53, 0}}},
-        {{{48, 120}, {53, 0}}},
-        {{{53, 0}}}};
-    Bytes inst, ibag, igen, imod;
-    gens = 0;
-    int bags = 0;
-    const char* names[] = {"Plain", "Split", "Quiet", "Unused"};
-    for (size_t i = 0; i < izones.size(); ++i) {
-        Name20(inst, names[i]), Le16(inst, bags);
-        for (const auto& zone : izones[i]) {
-            Le16(ibag, gens), Le16(ibag, 0), ++bags;
-            for (auto [g, v] : zone) Le16(igen, g), Le16(igen, v), ++gens;
-        }
-    }
-    Name20(inst, "EOI"), Le16(inst, bags);
-    Le16(ibag, gens), Le16(ibag, 0);
-    Le16(igen, 0), Le16(igen, 0);
-    for (int i = 0; i < 5; ++i) Le16(imod, 0);
-    Bytes shdr;
-    Name20(shdr, "Wave");
-    Le32(shdr, 0), Le32(shdr, 2000), Le32(shdr, 100), Le32(shdr, 1900), Le32(shdr, 22050);
-    shdr.push_back(60), shdr.push_back(0), Le16(shdr, 0), Le16(shdr, 1);
-    Name20(shdr, "EOS");
-    for (int i = 0; i < 26; ++i) shdr.push_back(0);
-
-    Bytes info = List("INFO", {Chunk("ifil", {2, 0, 1, 0}), Chunk("isng", Bytes{'E', 'M', 'U', '8', '0', '0', '0', 0}),
-                               Chunk("INAM", Bytes{'t', 'i', 'n', 'y', 0, 0})});
-    Bytes sdta = List("sdta", {Chunk("smpl", smpl)});
-    if (t.samplePad) sdta.push_back(0);
-    Bytes pdta = List("pdta", {Chunk("phdr", phdr), Chunk("pbag", pbag), Chunk("pmod", pmod), Chunk("pgen", pgen),
-                               Chunk("inst", inst), Chunk("ibag", ibag), Chunk("imod", imod), Chunk("igen", igen),
-                               Chunk("shdr", shdr)});
-    if (t.breakIt == "order") std::swap(info, sdta);
-    if (t.breakIt == "pbag past its list") pdta[8 + 4 + 8 + 24] = 40;  // the first preset's zone number
-    Bytes body{'s', 'f', 'b', 'k'};
-    for (const Bytes* l : {&info, &sdta, &pdta}) body.insert(body.end(), l->begin(), l->end());
-    if (t.breakIt == "cut short") body.resize(body.size() - 30);
-    Bytes file = Chunk("RIFF", body);
-    if (t.breakIt == "not a soundfont") std::memcpy(file.data() + 8, "WAVE", 4);
-    return file;
-}
-
 std::string AsText(const Bytes& b) { return std::string(b.begin(), b.end()); }
 
 // A tune of notes on `program` of channel 1 with the mod wheel half up, with `drums` a drum
@@ -394,12 +295,12 @@ Bytes TuneOn(int program, bool drums) {
     return b;
 }
 
-std::shared_ptr<const sdl::MidiTune> Parsed(const Bytes& b) {
-    return std::make_shared<const sdl::MidiTune>(std::move(*sdl::ParseMidiFile(b)));
+std::shared_ptr<const audio::MidiTune> Parsed(const Bytes& b) {
+    return std::make_shared<const audio::MidiTune>(std::move(*audio::ParseMidiFile(b)));
 }
 
 // Plays `tune` from its start and returns `buffers` buffers of what the synthesiser gives.
-std::vector<float> Rendered(sdl::MusicSynth& synth, std::shared_ptr<const sdl::MidiTune> tune, uint64_t serial,
+std::vector<float> Rendered(audio::MusicSynth& synth, std::shared_ptr<const audio::MidiTune> tune, uint64_t serial,
                             int buffers = 120) {
     synth.Open(std::move(tune));
     synth.WaitUntilPrepared();
@@ -422,11 +323,12 @@ TEST(SoundfontCutTest, KeepsWhatTheTunesSoundOnAndWhatWouldStandInForIt) {
         const Bytes font = MakeTinyFont(layout);
         testing_support::WriteFile(dir / "tiny.sf2", AsText(font));
         std::string why;
-        const std::optional<sdl::SoundfontCut> cut = sdl::CutSoundfont(dir / "tiny.sf2", {{0, 9}, {128, 0}}, &why);
+        const std::optional<audio::SoundfontCut> cut = audio::CutSoundfont(dir / "tiny.sf2", {{0, 9}, {128, 0}}, &why);
         ASSERT_TRUE(cut) << why;
         // The bell and the kit sound; the piano stands in for any melodic preset missing.
-        EXPECT_EQ(cut->kept, (std::vector<sdl::MidiPreset>{{0, 0}, {0, 9}, {128, 0}}));
+        EXPECT_EQ(cut->kept, (std::vector<audio::MidiPreset>{{0, 0}, {0, 9}, {128, 0}}));
         EXPECT_EQ(cut->presetsInFile, 4);
+        EXPECT_EQ(cut->dropped, 0) << cut->firstDropped;
         std::FILE* f = std::fopen((dir / "tiny.sf2").c_str(), "rb");
         ASSERT_TRUE(f);
         Bytes image(size_t(cut->Size()));
@@ -447,29 +349,45 @@ TEST(SoundfontCutTest, KeepsWhatTheTunesSoundOnAndWhatWouldStandInForIt) {
     }
 }
 
-TEST(SoundfontCutTest, AFileItCannotCutIsLeftWhole) {
+TEST(SoundfontCutTest, AFileLaidOutAgainstTheFormatIsRefused) {
     testing_support::TempDir dir;
     struct Case {
         std::string breakIt;
-        std::vector<sdl::MidiPreset> sounding;
         std::string why;
     };
     const Case cases[] = {
-        {"not a soundfont", {{0, 9}}, "not a soundfont"},
-        {"order", {{0, 9}}, "its lists are not information, samples, presets"},
-        {"cut short", {{0, 9}}, "a list runs past the end"},
-        {"instrument", {{0, 9}}, "a preset zone points outside its lists"},
-        {"pbag past its list", {{0, 0}}, "a preset's zones lie outside the list"},
-        {"", {{0, 9}, {0, 77}}, "a tune's preset is not in it"},
-        {"", {{3, 9}}, "a tune's preset is not in it"},
+        {"not a soundfont", "not a SoundFont file"},
+        {"order", "its lists are not information, samples, presets"},
+        {"cut short", "a list runs past the end"},
+        {"RIFF size", "its RIFF header gives a size other than the file's"},
+        {"version 1", "it is of version 1, which FluidSynth does not read"},
+        {"pbag past its list", "a preset's zones lie outside the list"},
+        {"no presets", "it holds no presets"},
+        {"information chunk", "its information list has a chunk the format does not define"},
+        {"sample list", "its sample list does not begin with the samples"},
     };
     for (const Case& c : cases) {
         testing_support::WriteFile(dir / "font.sf2", AsText(MakeTinyFont({false, false, c.breakIt})));
-        std::string why;
-        EXPECT_FALSE(sdl::CutSoundfont(dir / "font.sf2", c.sounding, &why)) << c.breakIt;
-        EXPECT_EQ(why, c.why) << c.breakIt;
+        for (bool whole : {false, true}) {
+            std::string why;
+            EXPECT_FALSE(whole ? audio::WholeSoundfont(dir / "font.sf2", &why)
+                               : audio::CutSoundfont(dir / "font.sf2", {{0, 0}}, &why)) << c.breakIt;
+            EXPECT_EQ(why, c.why) << c.breakIt;
+        }
     }
-    EXPECT_FALSE(sdl::CutSoundfont(dir / "missing.sf2", {{0, 9}}));
+    std::string why;
+    EXPECT_FALSE(audio::CutSoundfont(dir / "missing.sf2", {{0, 9}}, &why));
+    EXPECT_EQ(why, "no such file");
+}
+
+TEST(SoundfontCutTest, ThePresetsTheFileLacksAreListed) {
+    testing_support::TempDir dir;
+    testing_support::WriteFile(dir / "font.sf2", AsText(MakeTinyFont()));
+    const std::optional<audio::SoundfontCut> cut = audio::CutSoundfont(dir / "font.sf2", {{0, 9}, {0, 77}, {3, 9}});
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->missing, (std::vector<audio::MidiPreset>{{0, 77}, {3, 9}}));
+    EXPECT_EQ(cut->kept, (std::vector<audio::MidiPreset>{{0, 0}, {0, 9}}));
+    EXPECT_EQ(cut->dropped, 0);
 }
 
 TEST(SoundfontCutTest, OnlyPlainTuneFilesOfTheDirectoryAreRead) {
@@ -479,26 +397,198 @@ TEST(SoundfontCutTest, OnlyPlainTuneFilesOfTheDirectoryAreRead) {
     testing_support::WriteFile(dir / "notes.mid", "not a tune");
     testing_support::WriteFile(dir / "Other.wav", AsText(TuneOn(40, false)));
     ASSERT_EQ(::mkfifo((dir / "pipe.mid").c_str(), 0600), 0);  // would wait forever if opened
-    EXPECT_EQ(sdl::PresetsOfTunesIn(dir.path()), (std::vector<sdl::MidiPreset>{{0, 9}, {128, 0}, {0, 5}}));
-    EXPECT_TRUE(sdl::PresetsOfTunesIn(dir / "missing").empty());
+    EXPECT_EQ(audio::PresetsOfTunesIn(dir.path()), (std::vector<audio::MidiPreset>{{0, 9}, {128, 0}, {0, 5}}));
+    EXPECT_TRUE(audio::PresetsOfTunesIn(dir / "missing").empty());
 }
 
 // Every sample the synthesiser gives from the cut is the one it gives from the whole file; and
 // a tune opened later on a preset the cut left out has the whole file loaded, and still sounds
 // the same.
+// A modulator that moves a sample offset stays where the zone's keys keep the offset inside the
+// sample and its loop (the key moves the start by at most 98 frames here, the loop begins at 100).
+TEST(SoundfontCutTest, AModulatedOffsetIsKeptWhereTheZonesKeysKeepItInside) {
+    testing_support::TempDir dir;
+    testing_support::WriteFile(dir / "font.sf2", AsText(MakeTinyFont({false, false, "offset moved within its keys"})));
+    const std::optional<audio::SoundfontCut> whole = audio::WholeSoundfont(dir / "font.sf2");
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->dropped, 0) << whole->firstDropped;
+}
+
+// The bytes FluidSynth is given for `cut`, written to `path`.
+void WriteServed(const audio::SoundfontCut& cut, const std::string& path) {
+    std::FILE* f = std::fopen(cut.path.c_str(), "rb");
+    ASSERT_TRUE(f);
+    Bytes image(size_t(cut.Size()));
+    EXPECT_TRUE(cut.Read(f, 0, image.data(), cut.Size()));
+    std::fclose(f);
+    testing_support::WriteFile(path, AsText(image));
+}
+
+// The soundfont fuzzer's seeds and findings: the cut and the whole file are refused alike, and
+// what the checks give FluidSynth has nothing left to drop and loads into it as it is.
+TEST(SoundfontCutTest, EveryKeptFuzzInputIsCheckedToWhatFluidSynthLoads) {
+    testing_support::TempDir dir;
+    const std::string inputs = std::string(KELPO_FIXTURES_DIR) + "/fuzz/fuzz_soundfont_cut";
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(inputs)) names.push_back(e.path().string());
+    ASSERT_GE(names.size(), 10u);
+    for (const std::string& input : names) {
+        const std::optional<audio::SoundfontCut> cut = audio::CutSoundfont(input, {{0, 9}, {128, 0}});
+        const std::optional<audio::SoundfontCut> whole = audio::WholeSoundfont(input);
+        ASSERT_EQ(cut.has_value(), whole.has_value()) << input;
+        if (!whole) continue;
+        // The cut is loaded only when it holds every preset asked for.
+        std::vector<const audio::SoundfontCut*> served = {&*whole};
+        if (cut->missing.empty()) served.push_back(&*cut);
+        for (const audio::SoundfontCut* image : served) {
+            WriteServed(*image, dir / "served.sf2");
+            const std::optional<audio::SoundfontCut> again = audio::WholeSoundfont(dir / "served.sf2");
+            ASSERT_TRUE(again) << input;
+            EXPECT_EQ(again->dropped, 0) << input << ": " << again->firstDropped;
+            audio::MusicSynth synth;
+            synth.LoadUnchecked();
+            synth.Start(44100, {{dir / "served.sf2", "test"}}, nullptr, true);
+            EXPECT_TRUE(synth.SoundfontLoaded()) << input;
+        }
+    }
+}
+
+// An odd sample list followed by its pad byte is one FluidSynth refuses as it is: it is served
+// without the pad, and sounds as the same file without the pad read by FluidSynth itself.
+TEST(SoundfontCutTest, AnOddSampleListWithItsPadByteLoadsAsOneWithout) {
+    testing_support::TempDir dir;
+    testing_support::WriteFile(dir / "padded.sf2", AsText(MakeTinyFont({true, true, ""})));
+    testing_support::WriteFile(dir / "unpadded.sf2", AsText(MakeTinyFont({true, false, ""})));
+    audio::MusicSynth padded, unpadded, checked;
+    padded.LoadUnchecked();
+    padded.Start(44100, {{dir / "padded.sf2", "test"}}, nullptr, true);
+    unpadded.LoadUnchecked();
+    unpadded.Start(44100, {{dir / "unpadded.sf2", "test"}}, nullptr, true);
+    checked.Start(44100, {{dir / "padded.sf2", "test"}}, nullptr, true);
+    EXPECT_FALSE(padded.SoundfontLoaded());
+    ASSERT_TRUE(unpadded.SoundfontLoaded() && checked.SoundfontLoaded());
+    EXPECT_TRUE(Rendered(checked, Parsed(TuneOn(5, false)), 1) == Rendered(unpadded, Parsed(TuneOn(5, false)), 1));
+}
+
+// Hostile soundfonts, each as small as shows its fault, handed to the synthesiser as the game
+// hands it its soundfont: what is out of range never reaches FluidSynth and the player is told;
+// what cannot be a soundfont is refused with its reason; nothing crashes or waits.
+TEST(SoundfontCutTest, HostileSoundfontsGetTheirLineAndNeverReachFluidSynthUnchecked) {
+    testing_support::TempDir dir;
+    testing_support::WriteFile(dir / "Tune.mid", AsText(TuneOn(9, true)));
+    ASSERT_EQ(::mkdir((dir / "folder.sf2").c_str(), 0700), 0);
+    ASSERT_EQ(::mkfifo((dir / "pipe.sf2").c_str(), 0600), 0);
+    struct Case {
+        std::string breakIt;  // made by MakeTinyFont, else the path as it is
+        std::string path;
+        bool loads;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"modulator destination", "", true,
+         "has 1 generator, modulator or zone out of range, left out (the first: modulator in preset 'Bell': destination 28769)"},
+        {"generator number", "", true, "(the first: generator 99 in preset 'Bell', which the format does not define)"},
+        {"sample offset", "", true, "(the first: a zone of instrument 'Plain' whose sample offsets or loop leave its sample)"},
+        {"loop", "", true, "(the first: a zone of instrument 'Plain' whose sample offsets or loop leave its sample)"},
+        {"modulated offset", "", true, "(the first: a zone of instrument 'Plain' whose sample offsets or loop leave its sample)"},
+        {"instrument", "", true, "(the first: instrument 9 in preset 'Bell', which the file does not have)"},
+        {"sample index", "", true, "(the first: sample 7 in instrument 'Plain', which the file does not have)"},
+        {"huge presets", "", false, "its preset part is larger than the format allows"},
+        {"no presets", "", false, "it holds no presets"},
+        {"RIFF size", "", false, "its RIFF header gives a size other than the file's"},
+        {"", dir / "folder.sf2", false, "folder.sf2 (test): a directory, not a file"},
+        {"", dir / "pipe.sf2", false, "pipe.sf2 (test): not a plain file (a pipe or a device)"},
+        {"", "/dev/zero", false, "/dev/zero (test): not a plain file (a pipe or a device)"},
+        {"", dir / "missing.sf2", false, "missing.sf2 (test): no such file"},
+    };
+    for (const Case& c : cases) {
+        std::string path = c.path;
+        if (path.empty()) {
+            path = dir / "font.sf2";
+            testing_support::WriteFile(path, AsText(MakeTinyFont({false, false, c.breakIt})));
+            if (c.breakIt == "huge presets") {
+                ASSERT_EQ(::truncate(path.c_str(), off_t(testing_support::TinyFontClaimedSize())), 0);
+            }
+        }
+        for (const std::string& tunes : {dir.path(), std::string()}) {
+            audio::MusicSynth synth;
+            std::vector<std::string> said;
+            synth.Start(44100, {{path, "test"}}, [&](const std::string& line) { said.push_back(line); }, true, tunes);
+            EXPECT_EQ(synth.SoundfontLoaded(), c.loads) << c.breakIt << c.path;
+            ASSERT_EQ(said.size(), 1u) << c.breakIt << c.path;
+            EXPECT_NE(said[0].find(c.said), std::string::npos) << said[0];
+            EXPECT_EQ(said[0].find('\n'), std::string::npos) << said[0];
+            const std::vector<float> heard = Rendered(synth, Parsed(TuneOn(9, true)), 1, 40);
+            if (!c.loads) {
+                EXPECT_EQ(Peak(heard), 0.0f);
+            }
+        }
+    }
+}
+
+// A failure to allocate on the loader thread (here from the player's line, thrown the first
+// time) leaves the tunes silent with a line that says so; the thread still answers, so a tune
+// played then still ends.
+TEST(MusicSynthTest, AFailureOnTheLoaderThreadLeavesTheTunesSilent) {
+    testing_support::TempDir dir;
+    testing_support::WriteFile(dir / "font.sf2", AsText(MakeTinyFont({false, false, "modulator destination"})));
+    audio::MusicSynth synth;
+    std::vector<std::string> said;
+    synth.Start(44100, {{dir / "font.sf2", "test"}}, [&](const std::string& line) {
+        said.push_back(line);
+        if (said.size() == 1) throw std::bad_alloc();
+    }, true);
+    EXPECT_FALSE(synth.SoundfontLoaded());
+    ASSERT_EQ(said.size(), 2u);
+    EXPECT_NE(said[1].find("the tunes are silent from now on and only the effects play (out of memory"), std::string::npos)
+        << said[1];
+    synth.Open(OneNote());
+    synth.WaitUntilPrepared();
+    synth.Play(7);
+    std::vector<float> out(2 * 512, 0.0f);
+    for (int i = 0; i < 1000 && synth.FinishedPlays() < 7; ++i) synth.Render(out.data(), 512, 1.0f);
+    EXPECT_EQ(synth.FinishedPlays(), 7u);
+    EXPECT_EQ(Peak(out), 0.0f);
+}
+
+// A soundfont without the tunes' presets still plays, through FluidSynth's stand-ins for them,
+// and the player is told which is missing.
+TEST(SoundfontCutTest, ASoundfontLackingTheTunesPresetsSaysSo) {
+    testing_support::TempDir dir;
+    testing_support::WriteFile(dir / "font.sf2", AsText(MakeTinyFont()));
+    testing_support::WriteFile(dir / "Tune.mid", AsText(TuneOn(77, false)));
+    audio::MusicSynth synth;
+    std::vector<std::string> said;
+    synth.Start(44100, {{dir / "font.sf2", "test"}}, [&](const std::string& line) { said.push_back(line); }, true,
+                dir.path());
+    ASSERT_TRUE(synth.SoundfontLoaded());
+    EXPECT_FALSE(synth.LoadedCut());
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("has no preset for bank 0 program 77 of those the tunes play"), std::string::npos) << said[0];
+    EXPECT_GT(Peak(Rendered(synth, Parsed(TuneOn(77, false)), 1)), 0.01f);
+}
+
+// Every sample the synthesiser gives from the cut, and from the whole file as checked, is the one
+// it gives from the file as FluidSynth reads it itself; and a tune opened later on a preset the
+// cut left out has the whole file loaded, and still sounds the same.
 void ExpectTheCutSoundsAsTheWhole(const std::string& font, const std::string& tunes, const Bytes& first,
                                   const Bytes& later) {
-    sdl::MusicSynth whole, cut;
+    audio::MusicSynth whole, checked, cut;
+    whole.LoadUnchecked();
     whole.Start(44100, {{font, "test"}}, nullptr, true);
+    checked.Start(44100, {{font, "test"}}, nullptr, true);
     cut.Start(44100, {{font, "test"}}, nullptr, true, tunes);
-    ASSERT_TRUE(whole.SoundfontLoaded() && cut.SoundfontLoaded());
+    ASSERT_TRUE(whole.SoundfontLoaded() && checked.SoundfontLoaded() && cut.SoundfontLoaded());
     EXPECT_FALSE(whole.LoadedCut());
+    EXPECT_FALSE(checked.LoadedCut());
     EXPECT_TRUE(cut.LoadedCut());
     const std::vector<float> heard = Rendered(whole, Parsed(first), 1);
     EXPECT_GT(Peak(heard), 0.01f);
     EXPECT_TRUE(Rendered(cut, Parsed(first), 1) == heard) << "the cut sounds otherwise";
+    EXPECT_TRUE(Rendered(checked, Parsed(first), 1) == heard) << "the checked file sounds otherwise";
     const std::vector<float> heardLater = Rendered(whole, Parsed(later), 2);
     EXPECT_TRUE(Rendered(cut, Parsed(later), 2) == heardLater) << "the whole file loaded later sounds otherwise";
+    EXPECT_TRUE(Rendered(checked, Parsed(later), 2) == heardLater) << "the checked file sounds otherwise";
     EXPECT_FALSE(cut.LoadedCut());
     EXPECT_TRUE(cut.SoundfontLoaded());
     EXPECT_TRUE(Rendered(cut, Parsed(first), 3) == Rendered(whole, Parsed(first), 3));
@@ -509,6 +599,21 @@ TEST(SoundfontCutTest, TheCutSoundsAsTheWholeFile) {
     testing_support::WriteFile(dir / "tiny.sf2", AsText(MakeTinyFont()));
     testing_support::WriteFile(dir / "Tune.mid", AsText(TuneOn(9, true)));
     ExpectTheCutSoundsAsTheWhole(dir / "tiny.sf2", dir.path(), TuneOn(9, true), TuneOn(5, false));
+}
+
+// The checks leave nothing out of the installed soundfont, cut or whole.
+TEST(SoundfontCutTest, TheInstalledSoundfontLosesNothingToTheChecks) {
+    const std::string font = InstalledSoundfont();
+    if (font.empty()) GTEST_SKIP() << "no General MIDI soundfont installed";
+    std::string why;
+    const std::optional<audio::SoundfontCut> whole = audio::WholeSoundfont(font, &why);
+    ASSERT_TRUE(whole) << why;
+    EXPECT_EQ(whole->dropped, 0) << whole->firstDropped;
+    EXPECT_EQ(int(whole->kept.size()), whole->presetsInFile);
+    const std::optional<audio::SoundfontCut> cut = audio::CutSoundfont(font, audio::PresetsOfTunesIn(KELPO_DATA_DIR), &why);
+    ASSERT_TRUE(cut) << why;
+    EXPECT_EQ(cut->dropped, 0) << cut->firstDropped;
+    EXPECT_TRUE(cut->missing.empty());
 }
 
 TEST(SoundfontCutTest, TheInstalledSoundfontCutSoundsAsTheWholeFile) {
@@ -524,13 +629,16 @@ TEST(SoundfontCutTest, TheInstalledSoundfontCutSoundsAsTheWholeFile) {
 TEST(SoundfontCutTest, TheGamesTunesSoundAsFromTheWholeSoundfont) {
     const std::string font = InstalledSoundfont();
     if (font.empty()) GTEST_SKIP() << "no General MIDI soundfont installed";
-    sdl::MusicSynth whole, cut;
+    audio::MusicSynth whole, cut;
+    whole.LoadUnchecked();
     whole.Start(44100, {{font, "test"}}, nullptr, true);
-    cut.Start(44100, {{font, "test"}}, nullptr, true, KELPO_DATA_DIR);
+    std::vector<std::string> said;
+    cut.Start(44100, {{font, "test"}}, [&](const std::string& line) { said.push_back(line); }, true, KELPO_DATA_DIR);
     ASSERT_TRUE(cut.LoadedCut());
+    EXPECT_TRUE(said.empty()) << said[0];
     for (int n = 1; n <= 8; ++n) {
         Bytes bytes;
-        ASSERT_TRUE(sdl::ReadTuneFile(std::string(KELPO_DATA_DIR) + "/Kelpo" + std::to_string(n) + ".mid", bytes)) << n;
+        ASSERT_TRUE(audio::ReadTuneFile(std::string(KELPO_DATA_DIR) + "/Kelpo" + std::to_string(n) + ".mid", bytes)) << n;
         const auto tune = Parsed(bytes);
         const std::vector<float> heard = Rendered(whole, tune, uint64_t(n), 260);
         EXPECT_GT(Peak(heard), 0.01f) << "Kelpo" << n;
@@ -546,7 +654,7 @@ TEST(MusicSynthTest, TheLoaderLoadsNoPresetAfterItIsToldToStop) {
     testing_support::TempDir dir;
     testing_support::WriteFile(dir / "tiny.sf2", AsText(MakeTinyFont()));
     Bytes events;
-    const int asked = int(sdl::kMaxTunePresets);
+    const int asked = int(audio::kMaxTunePresets);
     for (int i = 0; i < asked; ++i)
         Append(events, {0x00, 0xB0, 0x00, i / 128, 0x00, 0xC0, i % 128, 0x00, 0x90, 60, 100, 0x01, 0x80, 60, 0});
     Append(events, {0x00, 0xFF, 0x2F, 0x00});
@@ -556,10 +664,10 @@ TEST(MusicSynthTest, TheLoaderLoadsNoPresetAfterItIsToldToStop) {
     ASSERT_EQ(tune->presets.size(), size_t(asked));
 
     for (const int stopAt : {0, 1, 3}) {  // 0: never told to stop
-        sdl::MusicSynth synth;
+        audio::MusicSynth synth;
         int loads = 0;
         std::promise<void> told;
-        synth.WatchPresetLoads([&](const sdl::MidiPreset&) {
+        synth.WatchPresetLoads([&](const audio::MidiPreset&) {
             if (++loads != stopAt) return;
             synth.RequestStop();  // as the game's quitting would, while this preset loads
             told.set_value();

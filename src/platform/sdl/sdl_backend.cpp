@@ -33,6 +33,9 @@ constexpr int kFrameAllowance = 64;
 // Without an expose from the window system (some drivers send none) the window is taken as on
 // the screen this long after it was shown.
 constexpr Uint64 kExposeFallbackMs = 500;
+// The idle warm-up runs only while the next tick is at least this far off; each of its steps
+// takes well under 2 ms.
+constexpr Uint64 kWarmUpLeadMs = 4;
 constexpr Uint64 kIndicatorMs = 1000;  // how long a volume change is shown
 constexpr Uint64 kNoticeMs = 2500;     // and F12's file name, which takes longer to read
 
@@ -314,6 +317,18 @@ void SdlBackend::Run(const plat::ViewHandlers& handlers) {
             wait = timer_.due > now ? std::min<Uint64>(timer_.due - now, 1000) : 0;
         }
         if (indicatorUntil_) wait = indicatorUntil_ > now ? std::min<Uint64>(wait, indicatorUntil_ - now) : 0;
+        // Idle until the next tick with time to spare, and no event waiting: a piece of the work
+        // that would make a later tick wait (plat::WarmUpWhileIdle) is done now, then the loop
+        // looks again. Not before the first tick's picture has been shown, which comes first,
+        // and once there is nothing left, not again until the next tick. The events are pumped
+        // before each piece, so that a key pressed meanwhile waits for one piece at most.
+        if (warmUpWanted_ && ticks_ >= 1 && wait >= kWarmUpLeadMs) {
+            SDL_PumpEvents();
+            if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+                warmUpWanted_ = plat::WarmUpWhileIdle();
+                continue;
+            }
+        }
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, int(wait))) HandleEvent(event);
         if (indicatorUntil_ && SDL_GetTicks64() >= indicatorUntil_) {
@@ -404,6 +419,7 @@ void SdlBackend::DeliverTick() {
     const Uint64 dueWas = timer_.due;
     if (handlers_.timer) handlers_.timer();
     ++ticks_;
+    warmUpWanted_ = true;  // the tick may have drawn at a new height: the warm-up looks again
     if (timer_.armed && timer_.arming == arming) {
         const Uint64 now = SDL_GetTicks64();
         timer_.due = dueWas + timer_.period;

@@ -159,6 +159,7 @@ private:
 
     TickTimer timer_;
     int ticks_ = 0;                 // ticks delivered so far: the T of recorded events
+    bool warmUpWanted_ = true;      // plat::WarmUpWhileIdle may have work left
     bool exposed_ = false;          // the window has been on the screen: presents and ticks may go
     uint64_t shownAt_ = 0;          // when the window was shown (SDL's milliseconds)
     bool wholeFrame_ = false;       // the window system lost the picture, or it moved: present all of it

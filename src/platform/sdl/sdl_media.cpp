@@ -30,7 +30,7 @@ bool StatFile(const std::string& path, struct stat& st) {
 }
 
 void AudioCallback(void* userdata, Uint8* stream, int len) {
-    static_cast<Mixer*>(userdata)->Render(reinterpret_cast<int16_t*>(stream), len / int(2 * sizeof(int16_t)));
+    static_cast<audio::Mixer*>(userdata)->Render(reinterpret_cast<int16_t*>(stream), len / int(2 * sizeof(int16_t)));
 }
 
 // Waits, a few milliseconds at a time, until `done` or until `limitMs` have passed, so that a
@@ -51,8 +51,8 @@ void SdlMedia::Start(bool mute, const AudioSettings& settings) {
         std::fprintf(stderr, "kelpo: no audio device (%s); the game runs silent\n", SDL_GetError());
         return;
     }
-    music_ = std::make_unique<MusicSynth>();
-    mixer_ = std::make_unique<Mixer>(kRate, music_.get());
+    music_ = std::make_unique<audio::MusicSynth>();
+    mixer_ = std::make_unique<audio::Mixer>(kRate, music_.get());
     SDL_AudioSpec want{}, have{};
     want.freq = kRate;
     want.format = AUDIO_S16SYS;
@@ -80,8 +80,8 @@ void SdlMedia::Start(bool mute, const AudioSettings& settings) {
         }
     }
     // The game opens its tunes from its data directory, which is the working directory.
-    music_->Start(double(rate_), SoundfontCandidates(settings.soundfont, std::getenv("KELPO_SOUNDFONT"),
-                                                     std::getenv("SDL_SOUNDFONTS")),
+    music_->Start(double(rate_), audio::SoundfontCandidates(settings.soundfont, std::getenv("KELPO_SOUNDFONT"),
+                                                            std::getenv("SDL_SOUNDFONTS")),
                   [](const std::string& line) { std::fprintf(stderr, "kelpo: %s\n", line.c_str()); }, false, ".");
     audible_ = true;
     SDL_PauseAudioDevice(audioDevice_, 0);
@@ -165,7 +165,7 @@ const SdlMedia::CachedWave* SdlMedia::LoadWave(const std::string& path) {
     auto buffer = std::make_shared<std::vector<Uint8>>(size_t(length) * size_t(cvt->len_mult));
     std::copy(data, data + length, buffer->begin());
     SDL_FreeWAV(data);
-    auto wave = std::make_shared<Wave>();
+    auto wave = std::make_shared<audio::Wave>();
     // A conversion that fails (it only can for want of memory) leaves the effect silent.
     std::shared_future<void> converted = Convert([cvt, buffer, wave, length] {
         cvt->buf = buffer->data();
@@ -189,17 +189,24 @@ std::shared_future<void> SdlMedia::Convert(std::function<void()> job) {
     }
     conversionsReady_.notify_one();
     if (!converter_.joinable()) {
+        // A job's own failure (for want of memory) is kept in its future and leaves that effect
+        // silent; whatever else is thrown here is caught at the thread's top, so that it never
+        // ends the game, and the jobs after it still run.
         converter_ = std::thread([this] {
             for (;;) {
-                std::packaged_task<void()> next;
-                {
-                    std::unique_lock<std::mutex> lock(conversionsMutex_);
-                    conversionsReady_.wait(lock, [&] { return converterQuits_ || !conversions_.empty(); });
-                    if (converterQuits_) return;  // what is left is never played
-                    next = std::move(conversions_.front());
-                    conversions_.pop_front();
+                try {
+                    std::packaged_task<void()> next;
+                    {
+                        std::unique_lock<std::mutex> lock(conversionsMutex_);
+                        conversionsReady_.wait(lock, [&] { return converterQuits_ || !conversions_.empty(); });
+                        if (converterQuits_) return;  // what is left is never played
+                        next = std::move(conversions_.front());
+                        conversions_.pop_front();
+                    }
+                    next();
+                } catch (...) {
+                    std::fputs("kelpo: an effect could not be converted; it is silent\n", stderr);
                 }
-                next();
             }
         });
     }
@@ -214,10 +221,10 @@ int SdlMedia::Open(const std::string& alias, bool sequencer, const std::string& 
         // Read and parsed here, at once: the synthesiser loads what the tune needs on a
         // thread of its own, so the open holds the game up for no more than this.
         std::vector<uint8_t> bytes;
-        if (!ReadTuneFile(path, bytes)) return media::BadFile;
-        std::optional<MidiTune> tune = ParseMidiFile(bytes);
+        if (!audio::ReadTuneFile(path, bytes)) return media::BadFile;
+        std::optional<audio::MidiTune> tune = audio::ParseMidiFile(bytes);
         if (!tune) return media::BadFile;
-        d.tune = std::make_shared<const MidiTune>(std::move(*tune));
+        d.tune = std::make_shared<const audio::MidiTune>(std::move(*tune));
         mixer_->OpenTune(d.tune);
         tuneOwner_ = alias;
     } else {
@@ -234,7 +241,7 @@ int SdlMedia::Open(const std::string& alias, bool sequencer, const std::string& 
 
 // The lowest mixer voice no open alias holds, or -1 when all are taken.
 int SdlMedia::FreeVoice() const {
-    for (int v = 0; v < Mixer::kVoices; ++v) {
+    for (int v = 0; v < audio::Mixer::kVoices; ++v) {
         bool taken = false;
         for (const auto& [alias, d] : devices_) taken = taken || d.voice == v;
         if (!taken) return v;

@@ -35,8 +35,8 @@
 #include <thread>
 
 #include "platform/media_book.h"
-#include "platform/sdl/audio_mix.h"
-#include "platform/sdl/music_synth.h"
+#include "platform/audio/audio_mix.h"
+#include "platform/audio/music_synth.h"
 
 namespace sdl {
 
@@ -77,10 +77,10 @@ public:
 private:
     struct Device {
         bool sequencer = false;
-        int voice = -1;                            // waveaudio: the mixer voice of this alias
-        std::shared_ptr<const Wave> wave;          // waveaudio, when there is sound
-        std::shared_future<void> converted;        // ready once `wave` holds its samples
-        std::shared_ptr<const MidiTune> tune;      // sequencer, when there is sound
+        int voice = -1;                               // waveaudio: the mixer voice of this alias
+        std::shared_ptr<const audio::Wave> wave;      // waveaudio, when there is sound
+        std::shared_future<void> converted;           // ready once `wave` holds its samples
+        std::shared_ptr<const audio::MidiTune> tune;  // sequencer, when there is sound
     };
     // A decoded wave and the file it came from, to tell whether the file is still that one.
     struct CachedWave {
@@ -88,7 +88,7 @@ private:
         ino_t inode = 0;
         off_t size = 0;
         timespec modified{};
-        std::shared_ptr<const Wave> wave;
+        std::shared_ptr<const audio::Wave> wave;
         std::shared_future<void> converted;
     };
 
@@ -110,8 +110,8 @@ private:
     unsigned int audioDevice_ = 0;
     int rate_ = 0;
     int bufferFrames_ = 0;
-    std::unique_ptr<MusicSynth> music_;
-    std::unique_ptr<Mixer> mixer_;
+    std::unique_ptr<audio::MusicSynth> music_;
+    std::unique_ptr<audio::Mixer> mixer_;
     std::string tuneOwner_;  // the alias whose tune the synthesiser has, "" for none
     uint64_t serial_ = 0;    // plays so far
     int musicVolume_ = 100;

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-namespace sdl {
+namespace audio {
 
 // The most a tune may have. The game's own tunes have at most 17 tracks, 24,782 events (a tune
 // of seven minutes) and 16 presets; the limits leave any tune a sequencer writes far inside them.
@@ -63,4 +63,4 @@ bool ReadTuneFile(const std::string& path, std::vector<uint8_t>& bytes);
 // File, with the reason in `error` when it is given.
 std::optional<MidiTune> ParseMidiFile(const std::vector<uint8_t>& bytes, std::string* error = nullptr);
 
-}  // namespace sdl
+}  // namespace audio

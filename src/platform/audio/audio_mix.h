@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/midi_file.h"
+#include "platform/audio/midi_file.h"
 
-namespace sdl {
+namespace audio {
 
 class MusicSynth;
 
@@ -126,4 +126,4 @@ private:
     std::vector<std::string> probeLines_;
 };
 
-}  // namespace sdl
+}  // namespace audio

@@ -1,13 +1,13 @@
 // The mix of effects and music (see audio_mix.h).
-#include "platform/sdl/audio_mix.h"
+#include "platform/audio/audio_mix.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 
-#include "platform/sdl/music_synth.h"
+#include "platform/audio/music_synth.h"
 
-namespace sdl {
+namespace audio {
 namespace {
 
 constexpr float kCeiling = 0.891f;          // -1 dBFS: the limiter's ceiling
@@ -184,4 +184,4 @@ void Mixer::Render(int16_t* out, int frames) {
     for (int i = 0; i < 2 * frames; ++i) out[i] = int16_t(std::lround(mix_[size_t(i)] * 32767.0f));
 }
 
-}  // namespace sdl
+}  // namespace audio

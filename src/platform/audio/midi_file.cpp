@@ -1,5 +1,5 @@
 // Reading Standard MIDI Files (see midi_file.h).
-#include "platform/sdl/midi_file.h"
+#include "platform/audio/midi_file.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,7 +7,7 @@
 #include <queue>
 #include <utility>
 
-namespace sdl {
+namespace audio {
 namespace {
 
 constexpr int kDrumChannel = 9;
@@ -275,4 +275,4 @@ std::optional<MidiTune> ParseMidiFile(const std::vector<uint8_t>& bytes, std::st
     return tune;
 }
 
-}  // namespace sdl
+}  // namespace audio

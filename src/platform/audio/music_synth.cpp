@@ -1,5 +1,5 @@
 // The tunes through FluidSynth (see music_synth.h).
-#include "platform/sdl/music_synth.h"
+#include "platform/audio/music_synth.h"
 
 #include <dlfcn.h>
 #include <fluidsynth.h>
@@ -15,7 +15,7 @@
 #include <optional>
 #include <type_traits>
 
-namespace sdl {
+namespace audio {
 
 // FluidSynth's functions, found in the library when the first loader thread opens it (the
 // library is not linked, see CMakeLists.txt). Nothing calls them before: the game's thread
@@ -109,14 +109,16 @@ const FluidCalls* OpenFluidSynth(std::string& why) {
     return opened;
 }
 
-// FluidSynth's own messages: errors are kept for the one line the player sees when no soundfont
-// loads, the rest is dropped (the library would otherwise write to standard error itself).
+// FluidSynth's own messages: the first error since the last look is kept for the one line the
+// player sees when a soundfont does not load (it says what is wrong; the ones after it only that
+// the load failed), the rest is dropped (the library would otherwise write to standard error
+// itself).
 std::mutex gLogMutex;
 std::string gLastError;
 
 void KeepError(int, const char* message, void*) {
     std::lock_guard<std::mutex> lock(gLogMutex);
-    gLastError = message ? message : "";
+    if (gLastError.empty()) gLastError = message ? message : "";
 }
 
 std::string TakeLastError() {
@@ -124,23 +126,6 @@ std::string TakeLastError() {
     std::string e = gLastError;
     gLastError.clear();
     return e;
-}
-
-bool IsFile(const std::string& path) {
-    struct stat st {};
-    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-// Whether the file begins as a soundfont does ("RIFF", a length, "sfbk"). Anything else is not
-// handed to FluidSynth at all: its loaders of other formats report on standard error by
-// themselves, and the player is to see one line of ours.
-bool LooksLikeSoundfont(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    char head[12] = {};
-    const bool read = std::fread(head, 1, sizeof head, f) == sizeof head;
-    std::fclose(f);
-    return read && std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "sfbk", 4) == 0;
 }
 
 // The cut soundfonts the synthesiser may open, by the name it is given for each. FluidSynth opens
@@ -179,7 +164,7 @@ void* OpenCutFile(const char* name) {
         if (found == gCuts.end()) return nullptr;
         cut = found->second;
     }
-    std::FILE* f = std::fopen(cut->path.c_str(), "rb");
+    std::FILE* f = OpenPlainFile(cut->path);
     if (!f) return nullptr;
     return new OpenCut{std::move(cut), f, 0};
 }
@@ -267,8 +252,8 @@ void MusicSynth::Shutdown() {
     loaderStarted_ = false;
     synth_ = nullptr;
     settings_ = nullptr;
-    if (!cutName_.empty()) ForgetCut(cutName_);
-    cutName_.clear();
+    if (!servedName_.empty()) ForgetCut(servedName_);
+    servedName_.clear();
     cut_.reset();
     loadedCut_.store(false);
 }
@@ -279,7 +264,55 @@ int MusicSynth::ActiveVoices() const {
 
 std::string MusicSynth::SoundfontPath() const { return loaded_.load() ? soundfontPath_ : std::string(); }
 
+// The loader thread's top. Whatever fails on it, a failure to allocate above all (a soundfont can
+// ask for much), leaves the tunes silent with one line for the player and never ends the game;
+// the thread then only counts the tunes it is handed, so that nothing waits on it for ever.
 void MusicSynth::LoaderMain(std::vector<SoundfontChoice> candidates) {
+    const char* failure = "an unknown failure";
+    try {
+        RunLoader(std::move(candidates));
+        return;
+    } catch (const std::bad_alloc&) {
+        failure = "out of memory";
+    } catch (const std::exception& e) {
+        failure = e.what();
+    } catch (...) {
+    }
+    loaded_.store(false);
+    try {
+        if (onNoSoundfont_)
+            onNoSoundfont_(std::string("the tunes are silent from now on and only the effects play (") + failure +
+                           " while loading the soundfont)");
+    } catch (...) {
+        std::fputs("kelpo: the tunes are silent from now on (the soundfont's loader failed)\n", stderr);
+    }
+    {
+        // Every tune handed over so far counts as prepared, the one it failed on too.
+        std::lock_guard<std::mutex> jobsLock(jobsMutex_);
+        std::lock_guard<std::mutex> lock(preparedMutex_);
+        jobs_.clear();
+        prepared_.store(requested_.load());
+        loaderDone_.store(true);
+    }
+    preparedChanged_.notify_all();
+    for (;;) {
+        uint64_t taken = 0;
+        {
+            std::unique_lock<std::mutex> lock(jobsMutex_);
+            jobsReady_.wait(lock, [&] { return stop_.load() || !jobs_.empty(); });
+            if (stop_.load()) return;
+            taken = jobs_.size();
+            jobs_.clear();
+        }
+        {
+            std::lock_guard<std::mutex> lock(preparedMutex_);
+            prepared_.fetch_add(taken);
+        }
+        preparedChanged_.notify_all();
+    }
+}
+
+void MusicSynth::RunLoader(std::vector<SoundfontChoice> candidates) {
     // FluidSynth is opened and the synthesiser made here, not on the thread that starts the
     // sound, which is the game's own at start-up: they take milliseconds the title's first
     // picture need not wait for. Nothing else touches fluid_, settings_ or synth_ until
@@ -322,23 +355,14 @@ void MusicSynth::LoaderMain(std::vector<SoundfontChoice> candidates) {
     std::string tried;
     for (const SoundfontChoice& c : candidates) {
         std::string why;
-        if (!IsFile(c.path)) {
-            why = "no such file";
-        } else if (!LooksLikeSoundfont(c.path)) {
-            why = "not a SoundFont file";
-        } else {
-            TakeLastError();
-            // The channels keep no presets of their own: each tune selects its own, so only
-            // the samples the tunes use are ever read from the soundfont.
-            const int id = LoadSoundfont(c.path);
-            if (id != FLUID_FAILED) {
-                soundfontId_ = id;
-                soundfontPath_ = c.path;
-                loaded_.store(true);
-                break;
-            }
-            why = TakeLastError();
-            if (why.empty()) why = "not a soundfont";
+        // The channels keep no presets of their own: each tune selects its own, so only the
+        // samples the tunes use are ever read from the soundfont.
+        const int id = LoadSoundfont(c.path, why);
+        if (id != FLUID_FAILED) {
+            soundfontId_ = id;
+            soundfontPath_ = c.path;
+            loaded_.store(true);
+            break;
         }
         if (!tried.empty()) tried += "; ";
         tried += c.path + " (" + c.source + "): " + why;
@@ -371,27 +395,60 @@ void MusicSynth::LoaderMain(std::vector<SoundfontChoice> candidates) {
     }
 }
 
-// On the loader thread: the soundfont at `path` cut down to the presets of the tunes in the tune
-// directory when that can be done, else whole. FluidSynth's id of it, or FLUID_FAILED.
-int MusicSynth::LoadSoundfont(const std::string& path) {
-    if (!tuneDirectory_.empty()) {
-        const std::vector<MidiPreset> sounding = PresetsOfTunesIn(tuneDirectory_);
-        std::optional<SoundfontCut> cut = sounding.empty() ? std::nullopt : CutSoundfont(path, sounding);
-        if (cut) {
-            auto kept = std::make_shared<const SoundfontCut>(std::move(*cut));
-            const std::string name = RegisterCut(kept);
-            const int id = fluid_->fluid_synth_sfload(synth_, name.c_str(), 0);
-            if (id != FLUID_FAILED) {
-                cut_ = std::move(kept);
-                cutName_ = name;
-                loadedCut_.store(true);
-                return id;
-            }
-            ForgetCut(name);  // not loadable cut: the whole file decides, as without a cut
+// On the loader thread: the soundfont at `path`, checked and cut down to the presets of the tunes
+// in the tune directory when it holds them all, else whole (soundfont_cut.h). FluidSynth's id
+// of it, or FLUID_FAILED with the reason in `why`. The player is told what the file lacks or
+// what was left out of it.
+int MusicSynth::LoadSoundfont(const std::string& path, std::string& why) {
+    TakeLastError();
+    if (unchecked_) {
+        std::FILE* f = OpenPlainFile(path, &why);
+        if (!f) return FLUID_FAILED;
+        std::fclose(f);
+        const int id = fluid_->fluid_synth_sfload(synth_, path.c_str(), 0);
+        if (id == FLUID_FAILED) why = TakeLastError();
+        return id;
+    }
+    std::vector<MidiPreset> sounding;
+    if (!tuneDirectory_.empty()) sounding = PresetsOfTunesIn(tuneDirectory_);
+    std::optional<SoundfontCut> checked;
+    std::string lacking;
+    if (!sounding.empty()) {
+        checked = CutSoundfont(path, sounding, &why);
+        if (!checked) return FLUID_FAILED;
+        // Only the whole file sounds the missing presets as FluidSynth's stand-ins would.
+        if (!checked->missing.empty()) {
+            const MidiPreset& m = checked->missing[0];
+            lacking = "the soundfont " + path + " has no preset for bank " + std::to_string(m.bank) + " program " +
+                      std::to_string(m.program) +
+                      (checked->missing.size() > 1 ? " and " + std::to_string(checked->missing.size() - 1) + " more" : "") +
+                      " of those the tunes play; FluidSynth's stand-ins play in their place";
+            checked.reset();
         }
     }
-    TakeLastError();
-    return fluid_->fluid_synth_sfload(synth_, path.c_str(), 0);
+    const bool whole = !checked;
+    if (whole) checked = WholeSoundfont(path, &why);
+    if (!checked) return FLUID_FAILED;
+    const int dropped = checked->dropped;
+    const std::string first = checked->firstDropped;
+    auto served = std::make_shared<const SoundfontCut>(std::move(*checked));
+    const std::string name = RegisterCut(served);
+    const int id = fluid_->fluid_synth_sfload(synth_, name.c_str(), 0);
+    if (id == FLUID_FAILED) {
+        ForgetCut(name);
+        why = TakeLastError();
+        if (why.empty()) why = "FluidSynth cannot load it";
+        return FLUID_FAILED;
+    }
+    servedName_ = name;
+    if (!whole) cut_ = std::move(served);
+    loadedCut_.store(!whole);
+    if (onNoSoundfont_ && !lacking.empty()) onNoSoundfont_(lacking);
+    if (onNoSoundfont_ && dropped > 0)
+        onNoSoundfont_("the soundfont " + path + " has " + std::to_string(dropped) +
+                    (dropped == 1 ? " generator, modulator or zone" : " generators, modulators or zones") +
+                    " out of range, left out (the first: " + first + ")");
+    return id;
 }
 
 // On the loader thread, for a tune that sounds on a preset the cut left out: the whole soundfont
@@ -404,16 +461,26 @@ void MusicSynth::LoadWholeSoundfont() {
     malloc_trim(0);
     loadedCut_.store(false);
     cut_.reset();
+    if (!servedName_.empty()) ForgetCut(servedName_);
+    servedName_.clear();
     TakeLastError();
-    const int id = fluid_->fluid_synth_sfload(synth_, soundfontPath_.c_str(), 0);
-    if (id != FLUID_FAILED) {
-        soundfontId_ = id;
-        return;
+    std::string why;
+    std::optional<SoundfontCut> whole = WholeSoundfont(soundfontPath_, &why);
+    if (whole) {
+        const std::string name = RegisterCut(std::make_shared<const SoundfontCut>(std::move(*whole)));
+        const int id = fluid_->fluid_synth_sfload(synth_, name.c_str(), 0);
+        if (id != FLUID_FAILED) {
+            soundfontId_ = id;
+            servedName_ = name;
+            return;
+        }
+        ForgetCut(name);
+        why = TakeLastError();
     }
     loaded_.store(false);
     if (onNoSoundfont_)
-        onNoSoundfont_("the soundfont " + soundfontPath_ + " cannot be read again (" + TakeLastError() +
-                       "), so the tunes are silent from now on and only the effects play");
+        onNoSoundfont_("the soundfont " + soundfontPath_ + " cannot be read again (" + why +
+                    "), so the tunes are silent from now on and only the effects play");
 }
 
 // On the loader thread, while the audio thread makes no call into the synthesiser but to render.
@@ -587,4 +654,4 @@ void MusicSynth::Render(float* out, int frames, float gain) {
     }
 }
 
-}  // namespace sdl
+}  // namespace audio

@@ -33,13 +33,13 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sdl/midi_file.h"
-#include "platform/sdl/soundfont_cut.h"
+#include "platform/audio/midi_file.h"
+#include "platform/audio/soundfont_cut.h"
 
 typedef struct _fluid_hashtable_t fluid_settings_t;
 typedef struct _fluid_synth_t fluid_synth_t;
 
-namespace sdl {
+namespace audio {
 
 // A place a soundfont may come from, and what chose it ("--soundfont", "KELPO_SOUNDFONT", ...),
 // for the message when it cannot be loaded.
@@ -65,7 +65,9 @@ public:
 
     // Makes the synthesiser at `sampleRate` and starts the loader thread, which loads the first
     // of `candidates` that will load. When none does, `onNoSoundfont` is called once (from the
-    // loader thread) with a line for the player, and the tunes stay silent. With `wait`, Start
+    // loader thread) with a line for the player, and the tunes stay silent; it is called too,
+    // once each, when the soundfont loaded lacks presets the tunes play or had parts out of
+    // range left out (soundfont_cut.h), and when the loader fails. With `wait`, Start
     // returns only when the soundfont is loaded (for offline rendering and the benchmarks).
     // With `tuneDirectory`, the directory the tunes will be opened from, only the presets its
     // tunes sound on are loaded from the soundfont (soundfont_cut.h); a tune opened later that
@@ -77,6 +79,9 @@ public:
     // loading, if any, and prepares nothing more. The media layer calls it first when the game
     // quits, so that the loader winds down while the rest of the sound is closed.
     void RequestStop();
+    // For the tests that compare the checked soundfont with the file as FluidSynth reads it
+    // itself: before Start, has the file handed to FluidSynth whole and unchecked.
+    void LoadUnchecked() { unchecked_ = true; }
     // Stops the loader, waits for it to end and frees the synthesiser. The audio thread must no
     // longer call in.
     void Shutdown();
@@ -108,7 +113,8 @@ public:
 
 private:
     void LoaderMain(std::vector<SoundfontChoice> candidates);
-    int LoadSoundfont(const std::string& path);
+    void RunLoader(std::vector<SoundfontChoice> candidates);
+    int LoadSoundfont(const std::string& path, std::string& why);
     void LoadWholeSoundfont();
     void Prepare(const MidiTune& tune);
     bool PreparedForCurrentTune() const { return prepared_.load() >= requested_.load(); }
@@ -123,10 +129,13 @@ private:
     double rate_ = 44100;
     std::string soundfontPath_;  // written by the loader before loaded_ is set
     std::string tuneDirectory_;
-    std::function<void(const std::string&)> onNoSoundfont_;  // the player's line, from the loader thread
-    // Loader thread only: the cut the soundfont was loaded from, while it is.
+    // The player's lines, from the loader thread: no soundfont, and what the one loaded lacks.
+    std::function<void(const std::string&)> onNoSoundfont_;
+    bool unchecked_ = false;
+    // Loader thread only: the cut the soundfont was loaded from, while it is, and the name the
+    // checked file (cut or whole) was loaded by.
     std::shared_ptr<const SoundfontCut> cut_;
-    std::string cutName_;
+    std::string servedName_;
     std::atomic<bool> loadedCut_{false};
 
     std::thread loader_;
@@ -160,4 +169,4 @@ private:
     std::atomic<uint64_t> finished_{0};
 };
 
-}  // namespace sdl
+}  // namespace audio
