@@ -1,7 +1,8 @@
 // Presenting frames through the game's own presenter (src/platform/sdl/presenter.h), the way the
-// SDL backend does it, in a window of 512 x 288 times the scale, through each of two renderers:
-// SDL's software one and OpenGL. It needs a display: scripts/bench runs the suite under
-// xvfb-run, where OpenGL is Mesa's software rasterizer.
+// SDL backend does it, in a window of 512 x 288 times the scale, both ways: the software choice,
+// which scales into the window's own image and sends only what changed, and OpenGL. It needs a
+// display: scripts/bench runs the suite under xvfb-run, where OpenGL is Mesa's software
+// rasterizer.
 //
 //   Present/whole/RENDERER/SCALE    a whole frame, changed every time, as after an expose
 //   Present/busiest/RENDERER/3      the busiest play, tick after tick: what each tick changed

@@ -467,6 +467,22 @@ try {
     await context.close();
   }
 
+  // The licences: the page links its licences folder, which holds Kelpo's own (the repository's
+  // LICENSE), the copyright file of everything the page carries, and the full faces its cut
+  // faces come from, as the IPA Font License asks.
+  {
+    const get = async (file) => { const r = await fetch(new URL(file, address)); return r.ok ? Buffer.from(await r.arrayBuffer()) : null; };
+    const own = await get('licenses/kelpo.txt');
+    const index = (await get('licenses/index.html'))?.toString() ?? '';
+    const linked = [...index.matchAll(/href="([^"]+)"/g)].map((m) => new URL(m[1], new URL('licenses/', address)).href);
+    const missing = [];
+    for (const link of linked) if (!(await get(link))) missing.push(link);
+    const licence = fs.readFileSync(path.join(process.env.KELPO_FIXTURES_DIR, '..', '..', 'LICENSE'));
+    check(own !== null && own.equals(licence) && index.includes('MIT licence') && linked.length >= 10 && missing.length === 0,
+          `the page's licences folder holds Kelpo's MIT licence and every file it links (${linked.length})` +
+          (missing.length ? `; missing: ${missing.join(', ')}` : ''));
+  }
+
   const phones = [['upright', KnownDevices['iPhone 13']], ['sideways', KnownDevices['iPhone 13 landscape']]];
   for (const [held, device] of phones) {
     const context = await browser.createBrowserContext();

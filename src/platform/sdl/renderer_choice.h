@@ -14,6 +14,9 @@
 //   rasterizer it is replaced by the software renderer.
 // The software renderer is always made with framebuffer acceleration off
 // (SDL_FRAMEBUFFER_ACCELERATION=0), or SDL would put its window image behind OpenGL again.
+// When the choice is software, the presenter puts the renderer away again and draws on that
+// window image itself, sending only what changed (presenter.h); "software" means that to the
+// player.
 #pragma once
 
 #include <SDL.h>

@@ -657,7 +657,7 @@ void SdlBackend::RunPadScript() {
 bool SdlBackend::ToClient(int windowX, int windowY, int& x, int& y) const {
     int winW = 0, winH = 0, outW = 0, outH = 0;
     SDL_GetWindowSize(window_, &winW, &winH);
-    if (SDL_GetRendererOutputSize(presenter_.renderer(), &outW, &outH) != 0 || winW <= 0 || winH <= 0) return false;
+    if (!presenter_.OutputSize(outW, outH) || winW <= 0 || winH <= 0) return false;
     const int64_t px = int64_t(windowX) * outW / winW;
     const int64_t py = int64_t(windowY) * outH / winH;
     const SDL_Rect r = Presenter::PictureRect(outW, outH);
@@ -680,8 +680,10 @@ void SdlBackend::Present() {
     plat::ClearWindowChanges();
     if (!presented) return;
     if (presentLog_) {
-        std::fprintf(presentLog_, "%d %s %ld\n", ticks_, whole ? "whole" : "part",
+        std::fprintf(presentLog_, "%d %s %ld", ticks_, whole ? "whole" : "part",
                      presenter_.pixelsUploaded() - uploadedBefore);
+        for (const SDL_Rect& r : presenter_.lastSent()) std::fprintf(presentLog_, " %d,%d,%d,%d", r.x, r.y, r.w, r.h);
+        std::fputc('\n', presentLog_);
         std::fflush(presentLog_);
     }
     // The start-up benchmark (bench/startup.cpp) times exec to this moment, when the title's

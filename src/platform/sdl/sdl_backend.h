@@ -1,8 +1,8 @@
 // The real window: the seam (plat::Backend) over SDL2. One window titled "Kelpo" shows the
-// 512 x 288 client surface (plat::Window()) through SDL_Renderer, scaled up by a whole number
-// with nearest-neighbour sampling and black bars around it in fullscreen. It owns the message
-// loop, the tick timer, keyboard and mouse translation, message boxes, the cursor, the help
-// viewer, the media player (sdl_media.h) and the session recorder (recorder.h).
+// 512 x 288 client surface (plat::Window()) through the presenter (presenter.h), scaled up by a
+// whole number with nearest-neighbour sampling and black bars around it in fullscreen. It owns
+// the message loop, the tick timer, keyboard and mouse translation, message boxes, the cursor,
+// the help viewer, the media player (sdl_media.h) and the session recorder (recorder.h).
 //
 // Who calls what: main() (app/kelpo_main.cpp) calls Open(), installs the backend with
 // plat::SetBackend, constructs the view and then calls Run(), which never returns: the process
@@ -192,8 +192,8 @@ private:
     // clock and the peak memory so far, and ends the program.
     bool startupProbe_ = false;
     // KELPO_PRESENT_LOG=FILE in the environment (for the benchmarks and the end-to-end test):
-    // one line a present, "TICKS whole|part PIXELS", the ticks delivered so far and the pixels
-    // uploaded.
+    // one line a present, "TICKS whole|part PIXELS X,Y,W,H...", the ticks delivered so far, the
+    // pixels uploaded and the client rectangles sent on (bench/bare_sdl --replay sends the same).
     std::FILE* presentLog_ = nullptr;
     // Options::padScript (for the end-to-end tests, not for players): virtual controllers played
     // from that file (scripted_pads.h).
