@@ -291,6 +291,27 @@ void PaintThenContinue() {
     LoadGame();
 }
 
+// The environment as the desktop's window and sound need it; this program reads the environment
+// here and in the few places above (the settings, the save and the language), never below the
+// seam. A variable that is set but empty counts as not set, as it did where each was read.
+void ReadWindowEnvironment(sdl::Options& options) {
+    auto value = [](const char* name) -> std::string {
+        const char* v = std::getenv(name);
+        return v ? v : "";
+    };
+    sdl::WindowEnvironment& env = options.environment;
+    env.videoDriver = value("SDL_VIDEODRIVER");
+    env.picturesDir = value("XDG_PICTURES_DIR");
+    env.configHome = value("XDG_CONFIG_HOME");
+    env.glForcedSoftware = sdl::SoftwareGlForced(std::getenv("LIBGL_ALWAYS_SOFTWARE"));
+    env.startupProbe = !value("KELPO_STARTUP_PROBE").empty();
+    env.presentCheck = !value("KELPO_PRESENT_CHECK").empty();
+    env.presentLog = value("KELPO_PRESENT_LOG");
+    options.audio.environmentSoundfont = value("KELPO_SOUNDFONT");
+    options.audio.sdlSoundfonts = value("SDL_SOUNDFONTS");
+    options.audio.probe = value("KELPO_AUDIO_PROBE");
+}
+
 // The program's start, as main() runs it inside its guard against failed allocations.
 int RunGame(int argc, char** argv) {
     // The player's settings first (a line that cannot be used is said and skipped), then the
@@ -326,6 +347,7 @@ int RunGame(int argc, char** argv) {
         options.scaleAskedAs = gSettingsPath + ": scale = " + std::to_string(settings.options.scale);
     // The end-to-end tests' virtual controllers (platform/sdl/scripted_pads.h): no player's setting.
     if (const char* pads = std::getenv("KELPO_TEST_PADS")) options.padScript = pads;
+    ReadWindowEnvironment(options);
 
     // A recording, a soundfont or a pad script named relative to where the player started us
     // stays there, not in the data directory we are about to move into.

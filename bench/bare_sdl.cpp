@@ -179,7 +179,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::string why;
-    SDL_Renderer* renderer = sdl::CreateChosenRenderer(window, named, why);
+    SDL_Renderer* renderer =
+        sdl::CreateChosenRenderer(window, named, sdl::SoftwareGlForced(std::getenv("LIBGL_ALWAYS_SOFTWARE")), why);
     SDL_Texture* texture =
         renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kW, kH) : nullptr;
     if (!texture) {

@@ -154,9 +154,6 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   }
   requestAnimationFrame(meter);
 
-  // The volume setting's square, as on the desktop (50 is about 12 dB down).
-  function gainOf(volume) { const v = Math.max(0, Math.min(100, volume)) / 100; return v * v; }
-
   function startTune() {
     if (!tune || !tune.wanted || !unlocked) return;
     tune.element.currentTime = 0;
@@ -207,9 +204,10 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       tune.source.disconnect();
       tune = null;
     },
+    // The gains the game's volume steps stand for (src/platform/front/volume.h).
     volumes(music, effects) {
-      musicGain.gain.value = gainOf(music);
-      effectsGain.gain.value = gainOf(effects);
+      musicGain.gain.value = music;
+      effectsGain.gain.value = effects;
     },
   };
 
@@ -240,25 +238,9 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     Module._kelpo_web_key(down, vk, ctrl, alt, repeat);
   }
 
-  // ---- Keys: the platform's virtual-key codes, as the desktop makes them --------------------
-  const named = {
-    Enter: 13, NumpadEnter: 13, Space: 32, ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40,
-    Escape: 27, Backspace: 8, Tab: 9, ShiftLeft: 16, ShiftRight: 16, ControlLeft: 17, ControlRight: 17,
-    AltLeft: 18, AltRight: 18, PageUp: 33, PageDown: 34, End: 35, Home: 36, Insert: 45, Delete: 46,
-  };
+  // ---- Keys: the game's code of each key (src/platform/web/browser_keys.h) -----------------
   function virtualKey(event) {
-    const code = event.code || '';
-    if (code in named) return named[code];
-    // Letters and digits as the layout names them, else by their place on the keyboard.
-    const key = event.key || '';
-    if (key.length === 1 && /[a-z0-9]/i.test(key)) return key.toUpperCase().charCodeAt(0);
-    let m = /^Key([A-Z])$/.exec(code);
-    if (m) return m[1].charCodeAt(0);
-    m = /^Digit([0-9])$/.exec(code);
-    if (m) return m[1].charCodeAt(0);
-    m = /^F([0-9]+)$/.exec(code);
-    if (m && +m[1] >= 1 && +m[1] <= 12) return 111 + +m[1];
-    return 0;
+    return Module.ccall('kelpo_web_key_code', 'number', ['string', 'string'], [event.code || '', event.key || '']);
   }
   const messageBox = document.getElementById('message');
   let unlockingKey = null;

@@ -8,21 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
 #include "platform/sdl/controls.h"
 
-namespace sdl {
-// Readable failures: "Left down" rather than the bytes of the record.
-inline void PrintTo(const ControllerKeys::Change& c, std::ostream* os) {
-    *os << SDL_GetKeyName(c.key) << (c.down ? " down" : " up");
-}
-}  // namespace sdl
+namespace front {
+// Readable failures: "37 down" rather than the bytes of the record.
+inline void PrintTo(const PadKeys::Change& c, std::ostream* os) { *os << c.code << (c.down ? " down" : " up"); }
+}  // namespace front
 
 namespace {
 
-using sdl::ControllerKeys;
 using sdl::GameKey;
 using sdl::KeyBindings;
-using Change = ControllerKeys::Change;
+using Change = front::PadKeys::Change;
 
 struct BindingCase {
     const char* what;
@@ -82,12 +80,12 @@ struct ControllerCase {
 class Controllers : public ::testing::TestWithParam<ControllerCase> {};
 
 TEST_P(Controllers, MakeKeyDownsAndUps) {
-    ControllerKeys keys;
+    front::PadKeys keys;
     int n = 0;
     for (const Step& s : GetParam().steps) {
         std::vector<Change> out;
-        if (s.kind == Step::Button) keys.Button(s.pad, s.what, s.value != 0, out);
-        if (s.kind == Step::Axis) keys.Axis(s.pad, s.what, s.value, out);
+        if (s.kind == Step::Button) keys.Button(s.pad, sdl::PadButtonOf(s.what), s.value != 0, out);
+        if (s.kind == Step::Axis) keys.Axis(s.pad, sdl::PadAxisOf(s.what), s.value, out);
         if (s.kind == Step::Unplug) keys.Removed(s.pad, out);
         EXPECT_EQ(out, s.expected) << GetParam().what << ", step " << n;
         ++n;
@@ -100,56 +98,56 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Controllers,
     ::testing::Values(
         ControllerCase{"each button",
-                       {{Step::Button, 0, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1, {{SDLK_LEFT, true}}},
-                        {Step::Button, 0, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 0, {{SDLK_LEFT, false}}},
-                        {Step::Button, 0, SDL_CONTROLLER_BUTTON_DPAD_UP, 1, {{SDLK_UP, true}}},
-                        {Step::Button, 0, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 1, {{SDLK_RIGHT, true}}},
-                        {Step::Button, 0, SDL_CONTROLLER_BUTTON_DPAD_DOWN, 1, {{SDLK_DOWN, true}}},
-                        {Step::Button, 0, SDL_CONTROLLER_BUTTON_A, 1, {{SDLK_SPACE, true}}},
-                        {Step::Button, 0, SDL_CONTROLLER_BUTTON_A, 0, {{SDLK_SPACE, false}}},
-                        {Step::Button, 0, SDL_CONTROLLER_BUTTON_B, 1, {{SDLK_ESCAPE, true}}},
-                        {Step::Button, 0, SDL_CONTROLLER_BUTTON_B, 0, {{SDLK_ESCAPE, false}}},
-                        {Step::Button, 0, SDL_CONTROLLER_BUTTON_START, 1, {{SDLK_ESCAPE, true}}},
+                       {{Step::Button, 0, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1, {{plat::vk::Left, true}}},
+                        {Step::Button, 0, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 0, {{plat::vk::Left, false}}},
+                        {Step::Button, 0, SDL_CONTROLLER_BUTTON_DPAD_UP, 1, {{plat::vk::Up, true}}},
+                        {Step::Button, 0, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 1, {{plat::vk::Right, true}}},
+                        {Step::Button, 0, SDL_CONTROLLER_BUTTON_DPAD_DOWN, 1, {{plat::vk::Down, true}}},
+                        {Step::Button, 0, SDL_CONTROLLER_BUTTON_A, 1, {{plat::vk::Space, true}}},
+                        {Step::Button, 0, SDL_CONTROLLER_BUTTON_A, 0, {{plat::vk::Space, false}}},
+                        {Step::Button, 0, SDL_CONTROLLER_BUTTON_B, 1, {{plat::vk::Escape, true}}},
+                        {Step::Button, 0, SDL_CONTROLLER_BUTTON_B, 0, {{plat::vk::Escape, false}}},
+                        {Step::Button, 0, SDL_CONTROLLER_BUTTON_START, 1, {{plat::vk::Escape, true}}},
                         {Step::Button, 0, SDL_CONTROLLER_BUTTON_Y, 1, {}}}},
         ControllerCase{"the stick's dead zone",
                        {{Step::Axis, 0, kX, 9000, {}},
                         {Step::Axis, 0, kX, -15999, {}},
-                        {Step::Axis, 0, kX, -16000, {{SDLK_LEFT, true}}},
+                        {Step::Axis, 0, kX, -16000, {{plat::vk::Left, true}}},
                         {Step::Axis, 0, kX, -12000, {}},  // inside the gap: still held
-                        {Step::Axis, 0, kX, -10000, {{SDLK_LEFT, false}}},
-                        {Step::Axis, 0, kX, 32767, {{SDLK_RIGHT, true}}},
-                        {Step::Axis, 0, kX, -32768, {{SDLK_RIGHT, false}, {SDLK_LEFT, true}}},
+                        {Step::Axis, 0, kX, -10000, {{plat::vk::Left, false}}},
+                        {Step::Axis, 0, kX, 32767, {{plat::vk::Right, true}}},
+                        {Step::Axis, 0, kX, -32768, {{plat::vk::Right, false}, {plat::vk::Left, true}}},
                         {Step::Axis, 0, SDL_CONTROLLER_AXIS_RIGHTX, 32767, {}}}},
         ControllerCase{"a diagonal holds two arrows",
-                       {{Step::Axis, 0, kX, 30000, {{SDLK_RIGHT, true}}},
-                        {Step::Axis, 0, kY, 30000, {{SDLK_DOWN, true}}},
-                        {Step::Axis, 0, kY, -30000, {{SDLK_DOWN, false}, {SDLK_UP, true}}},
-                        {Step::Axis, 0, kX, 0, {{SDLK_RIGHT, false}}}}},
+                       {{Step::Axis, 0, kX, 30000, {{plat::vk::Right, true}}},
+                        {Step::Axis, 0, kY, 30000, {{plat::vk::Down, true}}},
+                        {Step::Axis, 0, kY, -30000, {{plat::vk::Down, false}, {plat::vk::Up, true}}},
+                        {Step::Axis, 0, kX, 0, {{plat::vk::Right, false}}}}},
         ControllerCase{"the D-pad and the stick on one key",
-                       {{Step::Button, 0, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1, {{SDLK_LEFT, true}}},
+                       {{Step::Button, 0, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1, {{plat::vk::Left, true}}},
                         {Step::Axis, 0, kX, -30000, {}},
                         {Step::Button, 0, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 0, {}},
-                        {Step::Axis, 0, kX, 0, {{SDLK_LEFT, false}}}}},
+                        {Step::Axis, 0, kX, 0, {{plat::vk::Left, false}}}}},
         ControllerCase{"B and Start are one Esc",
-                       {{Step::Button, 0, SDL_CONTROLLER_BUTTON_B, 1, {{SDLK_ESCAPE, true}}},
+                       {{Step::Button, 0, SDL_CONTROLLER_BUTTON_B, 1, {{plat::vk::Escape, true}}},
                         {Step::Button, 0, SDL_CONTROLLER_BUTTON_START, 1, {}},
                         {Step::Button, 0, SDL_CONTROLLER_BUTTON_B, 0, {}},
-                        {Step::Button, 0, SDL_CONTROLLER_BUTTON_START, 0, {{SDLK_ESCAPE, false}}}}},
+                        {Step::Button, 0, SDL_CONTROLLER_BUTTON_START, 0, {{plat::vk::Escape, false}}}}},
         ControllerCase{"two controllers at once",
-                       {{Step::Button, 1, SDL_CONTROLLER_BUTTON_A, 1, {{SDLK_SPACE, true}}},
+                       {{Step::Button, 1, SDL_CONTROLLER_BUTTON_A, 1, {{plat::vk::Space, true}}},
                         {Step::Button, 2, SDL_CONTROLLER_BUTTON_A, 1, {}},
                         {Step::Button, 1, SDL_CONTROLLER_BUTTON_A, 0, {}},
-                        {Step::Button, 2, SDL_CONTROLLER_BUTTON_A, 0, {{SDLK_SPACE, false}}}}},
+                        {Step::Button, 2, SDL_CONTROLLER_BUTTON_A, 0, {{plat::vk::Space, false}}}}},
         ControllerCase{"unplugged while held",
-                       {{Step::Button, 1, SDL_CONTROLLER_BUTTON_A, 1, {{SDLK_SPACE, true}}},
-                        {Step::Axis, 1, kX, 30000, {{SDLK_RIGHT, true}}},
+                       {{Step::Button, 1, SDL_CONTROLLER_BUTTON_A, 1, {{plat::vk::Space, true}}},
+                        {Step::Axis, 1, kX, 30000, {{plat::vk::Right, true}}},
                         {Step::Button, 2, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 1, {}},
-                        {Step::Unplug, 1, 0, 0, {{SDLK_SPACE, false}}},
-                        {Step::Unplug, 2, 0, 0, {{SDLK_RIGHT, false}}},
+                        {Step::Unplug, 1, 0, 0, {{plat::vk::Space, false}}},
+                        {Step::Unplug, 2, 0, 0, {{plat::vk::Right, false}}},
                         {Step::Unplug, 3, 0, 0, {}}}}));
 
 // SDL's own game-controller layer with a virtual controller: the events it sends for a button
-// and the stick reach ControllerKeys as the table above expects.
+// and the stick reach the front's pad map as the table above expects.
 TEST(Controllers, AVirtualControllerThroughSdl) {
     ASSERT_EQ(SDL_Init(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
     SDL_VirtualJoystickDesc desc{};
@@ -165,31 +163,31 @@ TEST(Controllers, AVirtualControllerThroughSdl) {
     SDL_Joystick* joystick = SDL_GameControllerGetJoystick(pad);
     const SDL_JoystickID id = SDL_JoystickInstanceID(joystick);
 
-    ControllerKeys keys;
+    front::PadKeys keys;
     std::vector<Change> out;
     auto pump = [&]() {
         SDL_JoystickUpdate();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_CONTROLLERBUTTONDOWN || e.type == SDL_CONTROLLERBUTTONUP)
-                keys.Button(e.cbutton.which, e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN, out);
-            if (e.type == SDL_CONTROLLERAXISMOTION) keys.Axis(e.caxis.which, e.caxis.axis, e.caxis.value, out);
+                keys.Button(e.cbutton.which, sdl::PadButtonOf(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN, out);
+            if (e.type == SDL_CONTROLLERAXISMOTION) keys.Axis(e.caxis.which, sdl::PadAxisOf(e.caxis.axis), e.caxis.value, out);
         }
     };
     pump();
     out.clear();
     SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 1);
     pump();
-    EXPECT_EQ(out, (std::vector<Change>{{SDLK_SPACE, true}}));
+    EXPECT_EQ(out, (std::vector<Change>{{plat::vk::Space, true}}));
     out.clear();
     SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, -32768);
     pump();
-    EXPECT_EQ(out, (std::vector<Change>{{SDLK_LEFT, true}}));
+    EXPECT_EQ(out, (std::vector<Change>{{plat::vk::Left, true}}));
     out.clear();
     SDL_GameControllerClose(pad);
     SDL_JoystickDetachVirtual(index);
     keys.Removed(id, out);
-    EXPECT_EQ(out, (std::vector<Change>{{SDLK_LEFT, false}, {SDLK_SPACE, false}}));
+    EXPECT_EQ(out, (std::vector<Change>{{plat::vk::Left, false}, {plat::vk::Space, false}}));
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 

@@ -20,11 +20,6 @@ int64_t MonotonicNs() {
 
 }  // namespace
 
-float VolumeGain(int volume) {
-    const float v = float(std::clamp(volume, 0, 100)) / 100.0f;
-    return v * v;
-}
-
 // ---- Limiter ------------------------------------------------------------------------------------
 
 Limiter::Limiter(int rate, float ceiling) : ceiling_(ceiling), release_(float(1.0 / (kReleaseSeconds * rate))) {

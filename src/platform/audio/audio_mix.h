@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/audio/midi_file.h"
+#include "platform/front/volume.h"
 
 namespace audio {
 
@@ -33,9 +34,9 @@ struct Wave {
     std::vector<float> samples;
 };
 
-// The amplitude a volume setting of 0 to 100 gives: its square, so that the steps sound even
-// (50 is about 12 dB down) and 0 is silence.
-float VolumeGain(int volume);
+// The amplitude a volume setting of 0 to 100 gives is the front's (front/volume.h), which the
+// page's audio graph uses too.
+using front::VolumeGain;
 
 // A look-ahead peak limiter: the gain is lowered smoothly before a peak arrives, so the output
 // never goes past `ceiling` and nothing below it is touched. Delays the stream by kLookAhead - 1

@@ -7,7 +7,6 @@ namespace sdl {
 namespace {
 
 constexpr SDL_Keycode kDefaults[kGameKeys] = {SDLK_LEFT, SDLK_UP, SDLK_RIGHT, SDLK_DOWN, SDLK_SPACE, SDLK_RETURN, SDLK_ESCAPE};
-constexpr const char* kNames[kGameKeys] = {"left", "up", "right", "down", "space", "enter", "escape"};
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -18,16 +17,6 @@ std::string_view Trim(std::string_view s) {
 }  // namespace
 
 SDL_Keycode DefaultKey(GameKey key) { return kDefaults[int(key)]; }
-
-bool GameKeyByName(std::string_view name, GameKey& key) {
-    for (int i = 0; i < kGameKeys; ++i) {
-        if (name == kNames[i]) {
-            key = GameKey(i);
-            return true;
-        }
-    }
-    return false;
-}
 
 std::string KeyBindings::Bind(GameKey key, std::string_view names) {
     std::vector<SDL_Keycode> keys;
@@ -56,66 +45,23 @@ SDL_Keycode KeyBindings::Translate(SDL_Keycode pressed) const {
     return pressed;
 }
 
-void ControllerKeys::Hold(bool& source, GameKey key, bool on, std::vector<Change>& out) {
-    if (source == on) return;
-    source = on;
-    int& holders = holders_[int(key)];
-    holders += on ? 1 : -1;
-    if (on && holders == 1) out.push_back({DefaultKey(key), true});
-    if (!on && holders == 0) out.push_back({DefaultKey(key), false});
-}
-
-void ControllerKeys::Button(SDL_JoystickID id, int button, bool down, std::vector<Change>& out) {
-    GameKey key;
+front::PadButton PadButtonOf(int button) {
     switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: key = GameKey::Left; break;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: key = GameKey::Up; break;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: key = GameKey::Right; break;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: key = GameKey::Down; break;
-    case SDL_CONTROLLER_BUTTON_A: key = GameKey::Space; break;
-    // B and Start both stand for Esc; each is its own source, so letting go of one while the
-    // other is held does not let go of Esc.
-    case SDL_CONTROLLER_BUTTON_B: key = GameKey::Escape; break;
-    case SDL_CONTROLLER_BUTTON_START: Hold(pads_[id].start, GameKey::Escape, down, out); return;
-    default: return;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return front::PadButton::DpadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return front::PadButton::DpadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return front::PadButton::DpadRight;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return front::PadButton::DpadDown;
+    case SDL_CONTROLLER_BUTTON_A: return front::PadButton::South;
+    case SDL_CONTROLLER_BUTTON_B: return front::PadButton::East;
+    case SDL_CONTROLLER_BUTTON_START: return front::PadButton::Start;
+    default: return front::PadButton::Other;
     }
-    Hold(pads_[id].buttons[int(key)], key, down, out);
 }
 
-void ControllerKeys::Axis(SDL_JoystickID id, int axis, int value, std::vector<Change>& out) {
-    GameKey negative, positive;
-    if (axis == SDL_CONTROLLER_AXIS_LEFTX) {
-        negative = GameKey::Left;
-        positive = GameKey::Right;
-    } else if (axis == SDL_CONTROLLER_AXIS_LEFTY) {
-        negative = GameKey::Up;  // SDL's y axis grows downward
-        positive = GameKey::Down;
-    } else {
-        return;
-    }
-    Pad& pad = pads_[id];
-    auto leans = [&](GameKey key, int amount) {
-        const bool held = pad.stick[int(key)];
-        return held ? amount > kRelease : amount >= kPress;
-    };
-    const bool onNegative = leans(negative, -value), onPositive = leans(positive, value);
-    // A stick flicked from one side to the other lets go of the first arrow before the second
-    // is pressed, as fingers on two keys would.
-    if (!onNegative) Hold(pad.stick[int(negative)], negative, false, out);
-    if (!onPositive) Hold(pad.stick[int(positive)], positive, false, out);
-    Hold(pad.stick[int(negative)], negative, onNegative, out);
-    Hold(pad.stick[int(positive)], positive, onPositive, out);
-}
-
-void ControllerKeys::Removed(SDL_JoystickID id, std::vector<Change>& out) {
-    auto it = pads_.find(id);
-    if (it == pads_.end()) return;
-    for (int i = 0; i < kGameKeys; ++i) {
-        Hold(it->second.buttons[i], GameKey(i), false, out);
-        Hold(it->second.stick[i], GameKey(i), false, out);
-    }
-    Hold(it->second.start, GameKey::Escape, false, out);
-    pads_.erase(it);
+front::PadAxis PadAxisOf(int axis) {
+    if (axis == SDL_CONTROLLER_AXIS_LEFTX) return front::PadAxis::LeftX;
+    if (axis == SDL_CONTROLLER_AXIS_LEFTY) return front::PadAxis::LeftY;
+    return front::PadAxis::Other;
 }
 
 bool IsBlastEffect(const plat::ParsedMediaCommand& command) {

@@ -1,16 +1,14 @@
-// What the player's keys and game controllers stand for. The SDL backend asks these two classes
-// while it handles SDL's events, before anything reaches the game: the game still receives its
-// own key codes and commands, whatever key or button the player pressed.
+// What the player's keys and game controllers stand for on the desktop. The SDL backend asks
+// these while it handles SDL's events, before anything reaches the game: the game still receives
+// its own key codes and commands, whatever key or button the player pressed.
 //
 // KeyBindings: the settings file may bind each of the game's keys (the four arrows, Space,
 // Enter, Esc) to other keys, several per key. A bound key then stands for the game's key; the
 // game key's own key stops meaning it unless it is listed again. Keys nobody bound mean
 // themselves, so the hidden Ctrl keys and the window's own keys (F11, Alt+Enter) are untouched.
 //
-// ControllerKeys: the D-pad and the left stick act as the arrows, held and released like keys;
-// the south button as Space, the east button and Start as Esc. Several controllers may be
-// plugged in at once: a game key is held while any controller holds it, and let go when the
-// last one lets go of it (or is unplugged).
+// PadButtonOf, PadAxisOf: SDL's game-controller buttons and axes in the front's terms; what they
+// stand for is the front's map (front/pad_keys.h), which every backend shares.
 //
 // RumbleOnCommand: the controllers that can rumble give a short one when the game plays the
 // sound of its blast. The backend hands every media command the game sends through it: the game
@@ -26,19 +24,18 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/front/pad_keys.h"
 #include "platform/media_command.h"
 
 namespace sdl {
 
-// The game's keys, by the names the settings file gives them ("key.left" ... "key.escape").
-enum class GameKey { Left, Up, Right, Down, Space, Enter, Escape };
-constexpr int kGameKeys = 7;
+// The game's keys and their names are the front's (pad_keys.h).
+using front::GameKey;
+using front::GameKeyByName;
+using front::kGameKeys;
 
 // The keyboard key that is the game key by default (SDLK_LEFT ... SDLK_ESCAPE).
 SDL_Keycode DefaultKey(GameKey key);
-
-// "left" ... "escape" as in "key.left"; false for any other name.
-bool GameKeyByName(std::string_view name, GameKey& key);
 
 class KeyBindings {
 public:
@@ -57,41 +54,10 @@ private:
     std::array<bool, kGameKeys> rebound_{};
 };
 
-class ControllerKeys {
-public:
-    // A change of a game key, for the backend to hand on as a key-down or key-up of `key` (a
-    // default key: SDLK_LEFT ... SDLK_ESCAPE).
-    struct Change {
-        SDL_Keycode key;
-        bool down;
-        bool operator==(const Change& o) const { return key == o.key && down == o.down; }
-    };
-
-    // How far the stick must lean (of 32767) before it counts as an arrow, and how far back it
-    // must come before the arrow is let go again: the gap keeps a stick resting near the edge
-    // of the dead zone from chattering.
-    static constexpr int kPress = 16000;
-    static constexpr int kRelease = 10000;
-
-    // SDL_CONTROLLERBUTTONDOWN/UP of controller `id` (its joystick instance id).
-    void Button(SDL_JoystickID id, int button, bool down, std::vector<Change>& out);
-    // SDL_CONTROLLERAXISMOTION of controller `id`.
-    void Axis(SDL_JoystickID id, int axis, int value, std::vector<Change>& out);
-    // SDL_CONTROLLERDEVICEREMOVED: everything controller `id` held is let go.
-    void Removed(SDL_JoystickID id, std::vector<Change>& out);
-
-private:
-    // What one controller holds, by source, for each game key.
-    struct Pad {
-        std::array<bool, kGameKeys> buttons{};
-        std::array<bool, kGameKeys> stick{};
-        bool start = false;  // Start, a second Esc beside the east button
-    };
-    void Hold(bool& source, GameKey key, bool on, std::vector<Change>& out);
-
-    std::map<SDL_JoystickID, Pad> pads_;
-    std::array<int, kGameKeys> holders_{};  // sources holding each game key, over all controllers
-};
+// An SDL_GameControllerButton, and an SDL_GameControllerAxis, in the front's terms (Other for
+// those that stand for nothing).
+front::PadButton PadButtonOf(int button);
+front::PadAxis PadAxisOf(int axis);
 
 // The player's file of controller mappings (gamecontrollerdb.txt beside the settings file) is in
 // SDL's format: one mapping a line, "GUID,name,element:binding,...,platform:Linux,", where the

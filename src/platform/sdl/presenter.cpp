@@ -73,9 +73,9 @@ int BarRects(const SDL_Rect& picture, int outputW, int outputH, SDL_Rect bars[4]
     return count;
 }
 
-bool Presenter::Open(SDL_Window* window, const std::string& named, std::string& error) {
+bool Presenter::Open(SDL_Window* window, const std::string& named, std::string& error, PresentChecks checks) {
     window_ = window;
-    renderer_ = CreateChosenRenderer(window, named, why_);
+    renderer_ = CreateChosenRenderer(window, named, checks.glForcedSoftware, why_);
     if (!renderer_) {
         error = why_;
         Close();
@@ -94,7 +94,7 @@ bool Presenter::Open(SDL_Window* window, const std::string& named, std::string& 
         if (!surface_ || !Writable(surface_->format)) {
             surface_ = nullptr;
             std::string ignored;
-            renderer_ = CreateChosenRenderer(window, "software", ignored);
+            renderer_ = CreateChosenRenderer(window, "software", checks.glForcedSoftware, ignored);
             if (!renderer_) {
                 error = SDL_GetError();
                 Close();
@@ -120,8 +120,7 @@ bool Presenter::Open(SDL_Window* window, const std::string& named, std::string& 
         watching_ = true;
     }
     shown_ = plat::Surface(kW, kH, 0);
-    const char* check = SDL_getenv("KELPO_PRESENT_CHECK");
-    checkEveryPresent_ = check && *check;
+    checkEveryPresent_ = checks.everyPresent;
     return true;
 }
 

@@ -43,6 +43,13 @@ SDL_Rect ScaledRect(const SDL_Rect& r, const SDL_Rect& picture, int scale);
 // width), left and right (between them). Only the ones that are not empty; returns how many.
 int BarRects(const SDL_Rect& picture, int outputW, int outputH, SDL_Rect bars[4]);
 
+// What the environment asks of the presenter, read by main(): the e2e test's check of every
+// present, and whether LIBGL_ALWAYS_SOFTWARE forces OpenGL into software (renderer_choice.h).
+struct PresentChecks {
+    bool everyPresent = false;
+    bool glForcedSoftware = false;
+};
+
 class Presenter {
 public:
     Presenter() = default;
@@ -53,7 +60,7 @@ public:
     // Makes the renderer (renderer_choice.h; `named` is --renderer's value, empty for the
     // automatic choice) and the texture, or for the software choice takes the window's image.
     // On failure returns false with SDL's reason in `error`.
-    bool Open(SDL_Window* window, const std::string& named, std::string& error);
+    bool Open(SDL_Window* window, const std::string& named, std::string& error, PresentChecks checks = {});
     void Close();
 
     // Shows `frame`: all of it when `whole`, else the parts of `changes` whose pixels differ from
@@ -87,7 +94,7 @@ public:
     // present). The present log lists them, so bench/bare_sdl can send the same ones.
     const std::vector<SDL_Rect>& lastSent() const { return lastSent_; }
 
-    // With KELPO_PRESENT_CHECK in the environment (for the end-to-end test, not for players)
+    // With PresentChecks::everyPresent (KELPO_PRESENT_CHECK in the environment, for the end-to-end test)
     // every present reads the whole output back (the window's image, or the renderer's) and
     // compares every pixel with what should be there: the frame scaled, the indicator over it,
     // black bars. The number of presents that differed.

@@ -90,9 +90,10 @@ std::vector<std::string> RenderDriverNames() {
     return names;
 }
 
-SDL_Renderer* CreateChosenRenderer(SDL_Window* window, const std::string& named, std::string& why) {
+SDL_Renderer* CreateChosenRenderer(SDL_Window* window, const std::string& named, bool glForcedSoftware,
+                                   std::string& why) {
     const RendererPlan plan = PlanRenderer(named, SDL_GetHint(SDL_HINT_RENDER_DRIVER), HasGraphicsDevice(),
-                                           SoftwareGlForced(SDL_getenv("LIBGL_ALWAYS_SOFTWARE")));
+                                           glForcedSoftware);
     SDL_Renderer* renderer = nullptr;
     switch (plan) {
     case RendererPlan::Named:

@@ -55,8 +55,10 @@ std::string GlRendererOf(SDL_Renderer* renderer);
 std::vector<std::string> RenderDriverNames();
 
 // Makes the renderer for `window` as described above; `named` is --renderer's value (empty when
-// not given). On success `why` says in a few words how it was chosen; on failure it is SDL's
-// error and the result is null.
-SDL_Renderer* CreateChosenRenderer(SDL_Window* window, const std::string& named, std::string& why);
+// not given), `glForcedSoftware` what SoftwareGlForced says of the environment's
+// LIBGL_ALWAYS_SOFTWARE (main() reads it). On success `why` says in a few words how it was
+// chosen; on failure it is SDL's error and the result is null.
+SDL_Renderer* CreateChosenRenderer(SDL_Window* window, const std::string& named, bool glForcedSoftware,
+                                   std::string& why);
 
 }  // namespace sdl

@@ -16,6 +16,8 @@
 #include <iterator>
 #include <system_error>
 
+#include "platform/front/focus.h"
+#include "platform/front/message.h"
 #include "platform/media_command.h"
 
 extern char** environ;
@@ -42,9 +44,8 @@ constexpr Uint64 kNoticeMs = 2500;     // and F12's file name, which takes longe
 // The platform's virtual-key code of a key, or 0 for keys the game never hears of.
 int VirtualKey(const SDL_Keysym& key) {
     const SDL_Keycode k = key.sym;
-    if (k >= SDLK_a && k <= SDLK_z) return 'A' + int(k - SDLK_a);
-    if (k >= SDLK_0 && k <= SDLK_9) return '0' + int(k - SDLK_0);
-    if (k >= SDLK_F1 && k <= SDLK_F12) return 112 + int(k - SDLK_F1);
+    if ((k >= SDLK_a && k <= SDLK_z) || (k >= SDLK_0 && k <= SDLK_9)) return front::LetterOrDigitKey(char(k));
+    if (k >= SDLK_F1 && k <= SDLK_F12) return front::FunctionKey(1 + int(k - SDLK_F1));
     switch (k) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER: return plat::vk::Return;
@@ -54,27 +55,27 @@ int VirtualKey(const SDL_Keysym& key) {
     case SDLK_RIGHT: return plat::vk::Right;
     case SDLK_DOWN: return plat::vk::Down;
     case SDLK_ESCAPE: return plat::vk::Escape;
-    case SDLK_BACKSPACE: return 8;
-    case SDLK_TAB: return 9;
+    case SDLK_BACKSPACE: return front::key::Backspace;
+    case SDLK_TAB: return front::key::Tab;
     case SDLK_LSHIFT:
-    case SDLK_RSHIFT: return 16;
+    case SDLK_RSHIFT: return front::key::Shift;
     case SDLK_LCTRL:
-    case SDLK_RCTRL: return 17;
+    case SDLK_RCTRL: return front::key::Control;
     case SDLK_LALT:
-    case SDLK_RALT: return 18;
-    case SDLK_PAGEUP: return 33;
-    case SDLK_PAGEDOWN: return 34;
-    case SDLK_END: return 35;
-    case SDLK_HOME: return 36;
-    case SDLK_INSERT: return 45;
-    case SDLK_DELETE: return 46;
+    case SDLK_RALT: return front::key::Alt;
+    case SDLK_PAGEUP: return front::key::PageUp;
+    case SDLK_PAGEDOWN: return front::key::PageDown;
+    case SDLK_END: return front::key::End;
+    case SDLK_HOME: return front::key::Home;
+    case SDLK_INSERT: return front::key::Insert;
+    case SDLK_DELETE: return front::key::Delete;
     default: break;
     }
     // On layouts whose letter and digit keys give no Latin character, the key's place on the
     // keyboard names it, as the platform's virtual-key codes do.
     const SDL_Scancode s = key.scancode;
-    if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z) return 'A' + int(s - SDL_SCANCODE_A);
-    if (s >= SDL_SCANCODE_1 && s <= SDL_SCANCODE_9) return '1' + int(s - SDL_SCANCODE_1);
+    if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z) return front::LetterOrDigitKey(char('A' + (s - SDL_SCANCODE_A)));
+    if (s >= SDL_SCANCODE_1 && s <= SDL_SCANCODE_9) return front::LetterOrDigitKey(char('1' + (s - SDL_SCANCODE_1)));
     if (s == SDL_SCANCODE_0) return '0';
     return 0;
 }
@@ -184,14 +185,12 @@ bool SdlBackend::Open(const Options& options, std::string& error) {
     // until the display is found (OpenDisplay), so that without one the reason comes first.
     startupLines_ = WithStderrHeld([&] { media_.Start(options.mute, options.audio); });
     keys_ = options.keys;
-    musicVolume_ = std::clamp(options.audio.musicVolume, 0, 100);
-    effectsVolume_ = std::clamp(options.audio.effectsVolume, 0, 100);
+    volumes_ = front::VolumeControl(options.audio.musicVolume, options.audio.effectsVolume);
     controllerMappings_ = options.controllerMappings;
     texts_ = options.texts;
     settingChanged_ = options.settingChanged;
     home_ = options.home;
-    const char* probe = SDL_getenv("KELPO_STARTUP_PROBE");
-    startupProbe_ = probe && *probe;
+    environment_ = options.environment;
     return true;
 }
 
@@ -212,9 +211,9 @@ bool SdlBackend::OpenDisplay(std::string& error) {
         // Without a display SDL falls back to drawing into memory, where nobody could see or
         // play the game. That is only wanted when asked for by name (SDL_VIDEODRIVER=offscreen).
         const char* driver = SDL_GetCurrentVideoDriver();
-        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        const std::string& asked = environment_.videoDriver;
         if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
-            !(asked && std::strstr(asked, driver))) {
+            asked.find(driver) == std::string::npos) {
             error = "cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY lead nowhere)";
             started = false;
         }
@@ -255,7 +254,8 @@ bool SdlBackend::OpenWindow(std::string& error) {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, kW, kH);
-    if (!presenter_.Open(window_, rendererAsked_, error)) {
+    if (!presenter_.Open(window_, rendererAsked_, error,
+                         {environment_.presentCheck, environment_.glForcedSoftware})) {
         error = "cannot open a window: " + error;
         return false;
     }
@@ -268,8 +268,8 @@ bool SdlBackend::OpenWindow(std::string& error) {
     SDL_StopTextInput();
     if (fullscreenAsked_) ToggleFullscreen();
     if (waitWanted_) SetWaitCursor(true);
-    if (const char* log = SDL_getenv("KELPO_PRESENT_LOG"); log && *log) {
-        presentLog_ = std::fopen(log, "w");
+    if (!environment_.presentLog.empty()) {
+        presentLog_ = std::fopen(environment_.presentLog.c_str(), "w");
         if (presentLog_) std::fprintf(presentLog_, "# renderer %s (%s)\n", presenter_.name().c_str(), presenter_.why().c_str());
     }
     return true;
@@ -313,8 +313,9 @@ void SdlBackend::Run(const plat::ViewHandlers& handlers) {
         Uint64 wait = 1000;  // nothing due: wake now and then to reap help viewers
         if (!exposed_) {
             wait = now >= shownAt_ + kExposeFallbackMs ? 0 : shownAt_ + kExposeFallbackMs - now;
-        } else if (timer_.armed) {
-            wait = timer_.due > now ? std::min<Uint64>(timer_.due - now, 1000) : 0;
+        } else if (timer_.armed()) {
+            const Uint64 due = Uint64(timer_.due());
+            wait = due > now ? std::min<Uint64>(due - now, 1000) : 0;
         }
         if (indicatorUntil_) wait = indicatorUntil_ > now ? std::min<Uint64>(wait, indicatorUntil_ - now) : 0;
         // Idle until the next tick with time to spare, and no event waiting: a piece of the work
@@ -341,7 +342,7 @@ void SdlBackend::Run(const plat::ViewHandlers& handlers) {
             exposed_ = true;
             wholeFrame_ = true;
         }
-        if (exposed_ && timer_.armed && SDL_GetTicks64() >= timer_.due) DeliverTick();
+        if (exposed_ && timer_.IsDue(double(SDL_GetTicks64()))) DeliverTick();
     }
 }
 
@@ -409,22 +410,15 @@ void SdlBackend::DeliverPaint() {
     wholeFrame_ = true;
 }
 
-// One tick, and the next due time. Ticks missed while a handler ran are dropped: the next tick
-// is one period after the one just run, or now if that moment has passed, and the schedule goes
-// on from there. A tick handler that re-armed the timer (every scene switch does) has already
-// set the next due time itself.
+// One tick, and the next due time by the front's schedule (front/tick_schedule.h): ticks missed
+// while a handler ran are not made up.
 void SdlBackend::DeliverTick() {
     BeforeDelivery();
-    const Uint64 arming = timer_.arming;
-    const Uint64 dueWas = timer_.due;
+    const front::TickSchedule::Tick tick = timer_.BeginTick();
     if (handlers_.timer) handlers_.timer();
     ++ticks_;
     warmUpWanted_ = true;  // the tick may have drawn at a new height: the warm-up looks again
-    if (timer_.armed && timer_.arming == arming) {
-        const Uint64 now = SDL_GetTicks64();
-        timer_.due = dueWas + timer_.period;
-        if (timer_.due < now) timer_.due = now;
-    }
+    timer_.EndTick(tick, double(SDL_GetTicks64()));
     RunPadScript();
 }
 
@@ -454,14 +448,10 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
     case SDL_MOUSEMOTION: {
         int x = 0, y = 0;
         if (!ToClient(event.motion.x, event.motion.y, x, y)) {
-            lastMouseX_ = lastMouseY_ = -1;
+            pointer_.Forget();
             return;
         }
-        // At a scale above 1 the pointer moves several times within one game pixel; the game
-        // hears of a move only when its pixel changes.
-        if (x == lastMouseX_ && y == lastMouseY_) return;
-        lastMouseX_ = x;
-        lastMouseY_ = y;
+        if (!pointer_.Moved(x, y)) return;
         BeforeDelivery();
         recorder_.MouseMove(ticks_, x, y);
         if (handlers_.mouseMove) handlers_.mouseMove(x, y);
@@ -504,12 +494,11 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
         if (handlers_.activate) handlers_.activate(false);
         // The player went to another window: in play, the pause menu opens exactly as Esc opens
         // it (and is recorded as Esc), so no customer walks out unserved meanwhile.
-        if (autoPause_ && handlers_.pausesOnFocusLoss && handlers_.pausesOnFocusLoss())
-            DeliverCommand(plat::cmd::Escape);
+        if (front::FocusLossPauses(handlers_, autoPause_)) DeliverCommand(plat::cmd::Escape);
         return;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESIZED:
-        lastMouseX_ = lastMouseY_ = -1;
+        pointer_.Forget();
         wholeFrame_ = true;
         WindowResized();
         return;
@@ -517,87 +506,74 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
     }
 }
 
+// A key from the keyboard: the window's own keys first (front/keys.h), which are never moved by
+// the player's bindings and never reach the game; then the player's own keys stand for the
+// game's (controls.h), and a game key moved elsewhere no longer means it.
 void SdlBackend::HandleKeyDown(const SDL_KeyboardEvent& event) {
     const SDL_Keysym& key = event.keysym;
     const bool alt = (key.mod & KMOD_ALT) != 0;
-    // Alt+Enter and F11 belong to the window: neither their key-down nor their key-up reaches
-    // the game.
-    if (key.sym == SDLK_F11 || (alt && (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER))) {
-        swallowed_.insert(key.scancode);
-        if (!event.repeat) {
-            ToggleFullscreen();
-            if (settingChanged_) settingChanged_({SettingChange::Which::Fullscreen, fullscreen_ ? 1 : 0});
-        }
+    const bool ctrl = (key.mod & KMOD_CTRL) != 0;
+    front::WindowKey act;
+    if (windowKeys_.Take(VirtualKey(key), true, alt, event.repeat != 0, act)) {
+        WindowKeyAction(act);
         return;
     }
-    // F5 and F6 turn the music down and up, F7 and F8 the effects, F9 turns all sound off and on
-    // again: applied at once and shown for a second over the picture; the volumes are kept in
-    // the settings file.
-    // The game never sees these keys (it uses none of them).
-    if (key.sym >= SDLK_F5 && key.sym <= SDLK_F9) {
-        swallowed_.insert(key.scancode);
-        VolumeKey(key.sym);
-        return;
-    }
-    // F1 opens the help page, as the menus' help items do; F12 takes a screenshot. The game
-    // never sees either.
-    if (key.sym == SDLK_F1 || key.sym == SDLK_F12) {
-        swallowed_.insert(key.scancode);
-        if (event.repeat) return;
-        if (key.sym == SDLK_F1) OpenHelp();
-        else TakeScreenshot();
-        return;
-    }
-    // The player's own keys stand for the game's (controls.h); a game key moved elsewhere no
-    // longer means it. The window's keys above are never moved.
     SDL_Keysym bound = key;
     bound.sym = keys_.Translate(key.sym);
     if (bound.sym == SDLK_UNKNOWN) return;
-    if (bound.sym != key.sym) bound.mod = key.mod & (KMOD_CTRL | KMOD_ALT);
-    DeliverGameKey(bound, true);
+    DeliverGameKey(VirtualKey(bound), true, ctrl, alt);
 }
 
 void SdlBackend::HandleKeyUp(const SDL_KeyboardEvent& event) {
-    if (swallowed_.erase(event.keysym.scancode)) return;
-    SDL_Keysym bound = event.keysym;
-    bound.sym = keys_.Translate(event.keysym.sym);
+    const SDL_Keysym& key = event.keysym;
+    const bool alt = (key.mod & KMOD_ALT) != 0;
+    front::WindowKey act;
+    if (windowKeys_.Take(VirtualKey(key), false, alt, false, act)) return;
+    SDL_Keysym bound = key;
+    bound.sym = keys_.Translate(key.sym);
     if (bound.sym == SDLK_UNKNOWN) return;
-    DeliverGameKey(bound, false);
+    DeliverGameKey(VirtualKey(bound), false, (key.mod & KMOD_CTRL) != 0, alt);
+}
+
+// What a window key asks: F11 and Alt+Enter toggle desktop fullscreen (kept in the settings
+// file); F5 .. F9 the volumes; F1 opens the help page, as the menus' help items do; F12 takes a
+// screenshot.
+void SdlBackend::WindowKeyAction(front::WindowKey act) {
+    switch (act) {
+    case front::WindowKey::None: return;
+    case front::WindowKey::Fullscreen:
+        ToggleFullscreen();
+        if (settingChanged_) settingChanged_({SettingChange::Which::Fullscreen, fullscreen_ ? 1 : 0});
+        return;
+    case front::WindowKey::Help: OpenHelp(); return;
+    case front::WindowKey::Screenshot: TakeScreenshot(); return;
+    default: VolumeKey(act); return;
+    }
 }
 
 // A key as the game is to get it, from the keyboard (already translated through the player's
-// bindings) or from a controller: Esc and the Ctrl keys as commands, the rest as key-downs and
-// key-ups with their virtual-key codes.
-void SdlBackend::DeliverGameKey(const SDL_Keysym& key, bool down) {
-    const bool alt = (key.mod & KMOD_ALT) != 0;
-    const bool ctrl = (key.mod & KMOD_CTRL) != 0;
-    // The accelerator table: these keys arrive as commands and never as key-downs. Like the
-    // platform's accelerators they fire again on auto-repeat.
-    if (key.sym == SDLK_ESCAPE) {
-        if (down) DeliverCommand(plat::cmd::Escape);
-        return;
-    }
-    const int vk = VirtualKey(key);
-    if (vk == 0) return;
-    if (!down) {
+// bindings) or from a controller (pad_keys.h), by the front's rule: Esc and the Ctrl keys as
+// commands, the rest as key-downs and key-ups with their virtual-key codes.
+void SdlBackend::DeliverGameKey(int vk, bool down, bool ctrl, bool alt) {
+    const front::GameKeyAction action = front::GameKeyActionOf(vk, down, ctrl, alt);
+    switch (action.kind) {
+    case front::GameKeyAction::Nothing: return;
+    case front::GameKeyAction::Command: DeliverCommand(action.value); return;
+    case front::GameKeyAction::KeyDown:
         BeforeDelivery();
-        recorder_.KeyUp(ticks_, vk);
-        if (handlers_.keyUp) handlers_.keyUp(vk);
+        recorder_.KeyDown(ticks_, action.value);
+        if (handlers_.keyDown) handlers_.keyDown(action.value);
+        return;
+    case front::GameKeyAction::KeyUp:
+        BeforeDelivery();
+        recorder_.KeyUp(ticks_, action.value);
+        if (handlers_.keyUp) handlers_.keyUp(action.value);
         return;
     }
-    if (ctrl && !alt) {
-        if (const int id = plat::cmd::CtrlCommand(vk)) {
-            DeliverCommand(id);
-            return;
-        }
-    }
-    BeforeDelivery();
-    recorder_.KeyDown(ticks_, vk);
-    if (handlers_.keyDown) handlers_.keyDown(vk);
 }
 
 // Game controllers: plugged in and out while the game runs, any number at once. Their D-pad,
-// stick and buttons become the game's keys (controls.h) and go the keyboard's way from there,
+// stick and buttons become the game's keys (front/pad_keys.h) and go the keyboard's way from there,
 // so the recording and the game see arrows, Space and Esc.
 //
 // What the backend keeps of a controller goes with its removal. SDL 2.26 itself keeps about
@@ -605,7 +581,7 @@ void SdlBackend::DeliverGameKey(const SDL_Keysym& key, bool down) {
 // pads are such): it adds a new copy of the mapping it makes up for it to its list each time,
 // whether or not the controller is opened, and frees the list only at SDL_Quit.
 void SdlBackend::HandleController(const SDL_Event& event) {
-    std::vector<ControllerKeys::Change> changes;
+    std::vector<front::PadKeys::Change> changes;
     switch (event.type) {
     case SDL_CONTROLLERDEVICEADDED:
         if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which)) {
@@ -619,22 +595,19 @@ void SdlBackend::HandleController(const SDL_Event& event) {
             SDL_GameControllerClose(it->second);
             controllers_.erase(it);
         }
-        controllerKeys_.Removed(event.cdevice.which, changes);
+        padKeys_.Removed(event.cdevice.which, changes);
         break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
-        controllerKeys_.Button(event.cbutton.which, event.cbutton.button, event.type == SDL_CONTROLLERBUTTONDOWN, changes);
+        padKeys_.Button(event.cbutton.which, PadButtonOf(event.cbutton.button), event.type == SDL_CONTROLLERBUTTONDOWN,
+                        changes);
         break;
     case SDL_CONTROLLERAXISMOTION:
-        controllerKeys_.Axis(event.caxis.which, event.caxis.axis, event.caxis.value, changes);
+        padKeys_.Axis(event.caxis.which, PadAxisOf(event.caxis.axis), event.caxis.value, changes);
         break;
     default: return;
     }
-    for (const ControllerKeys::Change& c : changes) {
-        SDL_Keysym key{};
-        key.sym = c.key;
-        DeliverGameKey(key, c.down);
-    }
+    for (const front::PadKeys::Change& c : changes) DeliverGameKey(c.code, c.down, false, false);
 }
 
 // The test pads' steps due after the tick just run (scripted_pads.h). What each step makes SDL
@@ -657,17 +630,9 @@ void SdlBackend::RunPadScript() {
 bool SdlBackend::ToClient(int windowX, int windowY, int& x, int& y) const {
     int winW = 0, winH = 0, outW = 0, outH = 0;
     SDL_GetWindowSize(window_, &winW, &winH);
-    if (!presenter_.OutputSize(outW, outH) || winW <= 0 || winH <= 0) return false;
-    const int64_t px = int64_t(windowX) * outW / winW;
-    const int64_t py = int64_t(windowY) * outH / winH;
+    if (!presenter_.OutputSize(outW, outH)) return false;
     const SDL_Rect r = Presenter::PictureRect(outW, outH);
-    if (px < r.x || py < r.y) return false;
-    const int64_t cx = (px - r.x) * kW / r.w;
-    const int64_t cy = (py - r.y) * kH / r.h;
-    if (cx >= kW || cy >= kH) return false;
-    x = int(cx);
-    y = int(cy);
-    return true;
+    return front::WindowToClient(windowX, windowY, winW, winH, outW, outH, {r.x, r.y, r.w, r.h}, x, y);
 }
 
 // Called by the loop whenever the game drew on the window or the window system needs the whole
@@ -688,7 +653,7 @@ void SdlBackend::Present() {
     }
     // The start-up benchmark (bench/startup.cpp) times exec to this moment, when the title's
     // first picture (drawn by the first tick) is on the screen, and takes the peak memory so far.
-    if (startupProbe_ && ticks_ >= 1) {
+    if (environment_.startupProbe && ticks_ >= 1) {
         timespec now{};
         clock_gettime(CLOCK_MONOTONIC, &now);
         std::printf("first-frame-ns %lld peak-rss-kb %ld\n", (long long)now.tv_sec * 1000000000LL + now.tv_nsec,
@@ -723,7 +688,7 @@ void SdlBackend::ToggleFullscreen() {
     // Back in a window, say its size again: without a window manager nobody tells SDL that the
     // window has its old size back, and the picture would stay placed for the full screen.
     if (!fullscreen_) SDL_SetWindowSize(window_, kW * scale_, kH * scale_);
-    lastMouseX_ = lastMouseY_ = -1;
+    pointer_.Forget();
     wholeFrame_ = true;
 }
 
@@ -731,22 +696,15 @@ void SdlBackend::ToggleFullscreen() {
 
 // Only timer 1 exists in the game; other ids are not used and are ignored.
 void SdlBackend::SetTimer(int id, int periodMs) {
-    if (id != 1) return;
-    timer_.armed = true;
-    timer_.period = Uint64(std::max(periodMs, 1));
-    timer_.due = SDL_GetTicks64() + timer_.period;
-    ++timer_.arming;
+    if (id == 1) timer_.Arm(periodMs, double(SDL_GetTicks64()));
 }
 
 void SdlBackend::KillTimer(int id) {
-    if (id != 1) return;
-    timer_.armed = false;
-    ++timer_.arming;
+    if (id == 1) timer_.Disarm();
 }
 
 void SdlBackend::ShowMessage(std::string_view cp932Text) {
-    const std::string text = plat::Cp932ToUtf8(cp932Text);
-    std::fprintf(stderr, "Kelpo: %s\n", text.c_str());
+    const std::string text = front::MessageText(cp932Text, stderr);
     // A message of the first paint (a picture or a sound that would not load) stands over the
     // game's window, as every later one does: the window is made for it.
     OpenAndShowWindow();
@@ -794,34 +752,19 @@ void SdlBackend::OpenHelp() {
     HelpNotOpened(path);
 }
 
-// F5 .. F9 (see HandleKeyDown). Auto-repeat steps on, as a held volume key is expected to.
-void SdlBackend::VolumeKey(SDL_Keycode key) {
-    if (key == SDLK_F9) {
-        soundOff_ = !soundOff_;
-        media_.SetMusicVolume(soundOff_ ? 0 : musicVolume_);
-        media_.SetEffectsVolume(soundOff_ ? 0 : effectsVolume_);
-        // Not kept in the settings file: "mute = on" there starts the game without a sound
-        // device at all, which F9 could not turn on again.
-        ShowIndicator(soundOff_ ? texts_.soundOff : texts_.soundOn, kIndicatorMs);
-        return;
-    }
-    const bool music = key == SDLK_F5 || key == SDLK_F6;
-    const bool up = key == SDLK_F6 || key == SDLK_F8;
-    int& volume = music ? musicVolume_ : effectsVolume_;
-    // Steps of ten, to the next multiple of ten (a volume of 75 from the settings goes to 80 or 70).
-    volume = up ? std::min(100, (volume / 10 + 1) * 10) : std::max(0, ((volume + 9) / 10 - 1) * 10);
-    // A volume key while the sound is off turns it on again at the new volume.
-    if (soundOff_) {
-        soundOff_ = false;
-        media_.SetMusicVolume(musicVolume_);
-        media_.SetEffectsVolume(effectsVolume_);
-    }
-    if (music) media_.SetMusicVolume(volume);
-    else media_.SetEffectsVolume(volume);
-    ShowIndicator((music ? texts_.musicVolume : texts_.effectsVolume) + " " + std::to_string(volume) + " %",
-                  kIndicatorMs);
-    if (settingChanged_)
-        settingChanged_({music ? SettingChange::Which::MusicVolume : SettingChange::Which::EffectsVolume, volume});
+// F5 .. F9 by the front's volume steps (front/volume.h); a stepped volume is kept in the
+// settings file.
+void SdlBackend::VolumeKey(front::WindowKey key) {
+    const front::VolumeChange change =
+        volumes_.Key(key, {texts_.musicVolume, texts_.effectsVolume, texts_.soundOn, texts_.soundOff});
+    media_.SetMusicVolume(change.music);
+    media_.SetEffectsVolume(change.effects);
+    ShowIndicator(change.indicator, kIndicatorMs);
+    if (!settingChanged_) return;
+    if (change.kept == front::VolumeChange::Kept::Music)
+        settingChanged_({SettingChange::Which::MusicVolume, change.keptVolume});
+    else if (change.kept == front::VolumeChange::Kept::Effects)
+        settingChanged_({SettingChange::Which::EffectsVolume, change.keptVolume});
 }
 
 // The indicator: a dark band with the text (code page 932), at the top left of the picture, for
@@ -862,7 +805,7 @@ void SdlBackend::TakeScreenshot() {
     localtime_r(&now, &tm);
     const int when[6] = {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
     const std::string folder =
-        PicturesFolder(std::getenv("XDG_PICTURES_DIR"), std::getenv("XDG_CONFIG_HOME"), home_.c_str());
+        PicturesFolder(environment_.picturesDir.c_str(), environment_.configHome.c_str(), home_.c_str());
     const ScreenshotResult shot = SaveScreenshots(plat::Window(), scale_, folder, when);
     if (shot.oneTimes.empty()) {
         std::fprintf(stderr, "kelpo: no screenshot: %s\n", shot.error.c_str());

@@ -2,7 +2,10 @@
 // 512 x 288 client surface (plat::Window()) through the presenter (presenter.h), scaled up by a
 // whole number with nearest-neighbour sampling and black bars around it in fullscreen. It owns
 // the message loop, the tick timer, keyboard and mouse translation, message boxes, the cursor,
-// the help viewer, the media player (sdl_media.h) and the session recorder (recorder.h).
+// the help viewer, the media player (sdl_media.h) and the session recorder (front/recorder.h).
+// The window rules it shares with the page (window keys, command keys, the volume steps, the
+// tick schedule, the pointer and the focus) are the front's (src/platform/front/): this file
+// translates SDL's events into the front's calls and carries out what it asks.
 //
 // Who calls what: main() (app/kelpo_main.cpp) calls Open(), installs the backend with
 // plat::SetBackend, constructs the view and then calls Run(), which never returns: the process
@@ -18,16 +21,20 @@
 #include <cstdio>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
 #include <sys/types.h>
 
+#include "platform/front/keys.h"
+#include "platform/front/pad_keys.h"
+#include "platform/front/pointer.h"
+#include "platform/front/recorder.h"
+#include "platform/front/tick_schedule.h"
+#include "platform/front/volume.h"
 #include "platform/platform.h"
 #include "platform/sdl/controls.h"
 #include "platform/sdl/presenter.h"
-#include "platform/sdl/recorder.h"
 #include "platform/sdl/scripted_pads.h"
 #include "platform/sdl/sdl_media.h"
 
@@ -54,8 +61,21 @@ struct DesktopTexts {
     std::string screenshotFailed;            // and before why no picture was written
 };
 
+// What the environment says to the window, read by main(), the one place that reads it: the
+// variables whose meaning the window keeps, and the tests' and benchmarks' hooks.
+struct WindowEnvironment {
+    std::string videoDriver;     // SDL_VIDEODRIVER: a display driver asked for by name
+    std::string picturesDir;     // XDG_PICTURES_DIR (F12's folder, screenshot.h)
+    std::string configHome;      // XDG_CONFIG_HOME (where user-dirs.dirs is)
+    bool glForcedSoftware = false;  // LIBGL_ALWAYS_SOFTWARE, as renderer_choice.h reads it
+    bool startupProbe = false;   // KELPO_STARTUP_PROBE: the start-up benchmark's mark
+    bool presentCheck = false;   // KELPO_PRESENT_CHECK: every present read back (presenter.h)
+    std::string presentLog;      // KELPO_PRESENT_LOG: a line a present, for the benchmarks
+};
+
 struct Options {
     DesktopTexts texts;
+    WindowEnvironment environment;
     int scale = 0;            // 0: the largest whole number that fits the desktop (1 .. kMaxScale)
     // How the player asked for `scale`, for the line said when it does not fit the screen and
     // the largest that does is taken: "--scale 16", or "FILE: scale = 16". Empty: "--scale N".
@@ -106,15 +126,6 @@ public:
     long Presents() const { return presenter_.presents(); }
 
 private:
-    // Timer 1, the game's one tick. `due` is in SDL_GetTicks64 milliseconds; `arming` counts the
-    // SetTimer and KillTimer calls, so the loop can tell that a tick handler re-armed the timer.
-    struct TickTimer {
-        bool armed = false;
-        Uint64 period = 0;
-        Uint64 due = 0;
-        Uint64 arming = 0;
-    };
-
     void HandleEvent(const SDL_Event& event);
     void HandleWindowEvent(const SDL_WindowEvent& event);
     void WindowResized();
@@ -123,7 +134,7 @@ private:
     void HandleController(const SDL_Event& event);
     void RunPadScript();
     void AddControllerMappings();
-    void DeliverGameKey(const SDL_Keysym& key, bool down);
+    void DeliverGameKey(int vk, bool down, bool ctrl, bool alt);
     bool ToClient(int windowX, int windowY, int& x, int& y) const;
     bool OpenDisplay(std::string& error);
     bool OpenWindow(std::string& error);
@@ -138,7 +149,8 @@ private:
     void ReapHelpViewers();
     void HelpNotOpened(const std::string& path);
     void TakeScreenshot();
-    void VolumeKey(SDL_Keycode key);
+    void WindowKeyAction(front::WindowKey act);
+    void VolumeKey(front::WindowKey key);
     void ShowIndicator(const std::string& text, Uint64 ms);
     void ShowScreenshotNotice(const std::string& words, const std::string& what);
 
@@ -155,9 +167,9 @@ private:
     std::string rendererAsked_;
     bool fullscreenAsked_ = false;
     SdlMedia media_;
-    Recorder recorder_;
+    front::Recorder recorder_;
 
-    TickTimer timer_;
+    front::TickSchedule timer_;     // timer 1, the game's one tick, in SDL_GetTicks64 milliseconds
     int ticks_ = 0;                 // ticks delivered so far: the T of recorded events
     bool warmUpWanted_ = true;      // plat::WarmUpWhileIdle may have work left
     bool exposed_ = false;          // the window has been on the screen: presents and ticks may go
@@ -167,19 +179,18 @@ private:
     bool autoPause_ = true;
     bool rumble_ = true;
     int scale_ = 1;                 // the window's size is the client area times this
-    std::set<SDL_Scancode> swallowed_; // keys whose key-up stays with the window (F11, Alt+Enter)
+    front::WindowKeys windowKeys_;  // F1, F5 .. F9, F11, Alt+Enter, F12
     KeyBindings keys_;
-    ControllerKeys controllerKeys_;
+    front::PadKeys padKeys_;
     std::map<SDL_JoystickID, SDL_GameController*> controllers_;
     std::string controllerMappings_;
     DesktopTexts texts_;
     void (*settingChanged_)(const SettingChange& change) = nullptr;
     std::string home_;
-    int musicVolume_ = 100, effectsVolume_ = 100;  // as the volume keys left them (0 .. 100)
-    bool soundOff_ = false;                        // F9 turned all sound off
+    front::VolumeControl volumes_{100, 100};       // F5 .. F9
     plat::Surface indicator_;                      // the volume indicator's picture
     Uint64 indicatorUntil_ = 0;                    // when it goes; 0: not shown
-    int lastMouseX_ = -1, lastMouseY_ = -1;
+    front::PointerMoves pointer_;
     plat::LocalTimeValue clock_{};  // the local time as of the event being handled
     bool clockRecorded_ = false;
     struct HelpViewer {
@@ -190,7 +201,7 @@ private:
     // KELPO_STARTUP_PROBE in the environment (for the start-up benchmark, not for players): the
     // first present after the first tick, which shows the title picture, prints the monotonic
     // clock and the peak memory so far, and ends the program.
-    bool startupProbe_ = false;
+    WindowEnvironment environment_;
     // KELPO_PRESENT_LOG=FILE in the environment (for the benchmarks and the end-to-end test):
     // one line a present, "TICKS whole|part PIXELS X,Y,W,H...", the ticks delivered so far, the
     // pixels uploaded and the client rectangles sent on (bench/bare_sdl --replay sends the same).

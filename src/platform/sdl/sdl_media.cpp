@@ -72,16 +72,17 @@ void SdlMedia::Start(bool mute, const AudioSettings& settings) {
     rate_ = have.freq;
     bufferFrames_ = have.samples;
     mixer_->SetVolumes(musicVolume_, effectsVolume_);
-    if (const char* probe = std::getenv("KELPO_AUDIO_PROBE"); probe && *probe) {
-        probe_ = std::fopen(probe, "w");
+    if (!settings.probe.empty()) {
+        probe_ = std::fopen(settings.probe.c_str(), "w");
         if (probe_) {
             std::fprintf(probe_, "rate %d buffer %d\n", rate_, bufferFrames_);
             mixer_->EnableProbe();
         }
     }
     // The game opens its tunes from its data directory, which is the working directory.
-    music_->Start(double(rate_), audio::SoundfontCandidates(settings.soundfont, std::getenv("KELPO_SOUNDFONT"),
-                                                            std::getenv("SDL_SOUNDFONTS")),
+    music_->Start(double(rate_),
+                  audio::SoundfontCandidates(settings.soundfont, settings.environmentSoundfont.c_str(),
+                                             settings.sdlSoundfonts.c_str()),
                   [](const std::string& line) { std::fprintf(stderr, "kelpo: %s\n", line.c_str()); }, false, ".");
     audible_ = true;
     SDL_PauseAudioDevice(audioDevice_, 0);

@@ -45,6 +45,9 @@ struct AudioSettings {
     std::string soundfont;  // empty: KELPO_SOUNDFONT, SDL_SOUNDFONTS, then the system's default
     int musicVolume = 100;  // 0 .. 100
     int effectsVolume = 100;
+    // From the environment, read by main(): KELPO_SOUNDFONT, SDL_SOUNDFONTS (a list separated by
+    // ':'), and KELPO_AUDIO_PROBE, a file for the time stamps of the stream (the sound benchmark).
+    std::string environmentSoundfont, sdlSoundfonts, probe;
 };
 
 class SdlMedia : private plat::MediaDevice {

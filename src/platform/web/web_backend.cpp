@@ -3,8 +3,12 @@
 
 #include <emscripten.h>
 
-#include <algorithm>
 #include <cstdio>
+#include <cstring>
+
+#include "platform/front/focus.h"
+#include "platform/front/message.h"
+#include "platform/web/browser_keys.h"
 
 // The page's side (web/page.js, Module.kelpoPage).
 EM_JS(void, kelpo_page_present, (const uint32_t* pixels, int width, int height, int ticks), {
@@ -21,7 +25,9 @@ EM_JS(void, kelpo_page_ended, (int code), { Module.kelpoPage.ended(code); });
 EM_JS(void, kelpo_page_scene, (int scene), { window.kelpoScene = scene; });
 EM_JS(void, kelpo_page_ticks, (int ticks), { window.kelpoStats.ticks = ticks; });
 EM_JS(void, kelpo_page_persist, (), { Module.kelpoPage.persist(); });
-EM_JS(void, kelpo_audio_volumes, (int music, int effects), { Module.kelpoAudio.volumes(music, effects); });
+EM_JS(void, kelpo_audio_volumes, (double musicGain, double effectsGain), {
+    Module.kelpoAudio.volumes(musicGain, effectsGain);
+});
 EM_JS(int, kelpo_audio_rate, (), { return Module.kelpoAudio.rate(); });
 EM_JS(void, kelpo_page_local_time, (int* out), {
     const now = new Date();
@@ -34,8 +40,6 @@ EM_JS(void, kelpo_page_local_time, (int* out), {
 
 namespace web {
 namespace {
-
-constexpr int kF1 = 112, kF5 = 116, kF6 = 117, kF8 = 119, kF9 = 120, kF11 = 122, kF12 = 123;
 
 bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_ino == b.st_ino && a.st_size == b.st_size && a.st_mtime == b.st_mtime;
@@ -67,7 +71,7 @@ void WebBackend::Run(const plat::ViewHandlers& handlers) {
 // when something on it changed. A tick that fell due while the page was held up is not made up,
 // as on the desktop: the next one is due a period after this one.
 void WebBackend::Frame() {
-    if (!testClock_ && !Held() && armed_ && emscripten_get_now() >= due_) DeliverTick();
+    if (!testClock_ && !Held() && timer_.IsDue(emscripten_get_now())) DeliverTick();
     if (wholeFrame_ || plat::ChangedOnWindow().Any()) Present();
 }
 
@@ -78,17 +82,11 @@ void WebBackend::Step(int count) {
 }
 
 void WebBackend::DeliverTick() {
-    const long arming = arming_;
-    const double dueWas = due_;
+    const front::TickSchedule::Tick tick = timer_.BeginTick();
     if (handlers_.timer) handlers_.timer();
     ++ticks_;
     kelpo_page_ticks(int(ticks_));
-    // A handler that re-armed the timer set the next due time itself.
-    if (armed_ && arming_ == arming) {
-        const double now = emscripten_get_now();
-        due_ = dueWas + period_;
-        if (due_ < now) due_ = now;
-    }
+    timer_.EndTick(tick, emscripten_get_now());
     AfterDelivery();
 }
 
@@ -116,52 +114,40 @@ void WebBackend::Present() {
     plat::ClearWindowChanges();
 }
 
+// A key from the page, by the front's rules (front/keys.h): the window's keys first (fullscreen
+// even while the game is held, since the page can always leave it), then the game's.
 void WebBackend::Key(bool down, int vk, bool ctrl, bool alt, bool repeat) {
-    if (vk == kF11 || (alt && vk == plat::vk::Return)) {
-        if (down && !repeat) kelpo_page_fullscreen();
+    front::WindowKey act;
+    if (windowKeys_.Take(vk, down, alt, repeat, act)) {
+        if (act == front::WindowKey::Fullscreen) kelpo_page_fullscreen();
+        if (Held()) return;
+        if (act == front::WindowKey::Help) OpenHelp();
+        else if (act != front::WindowKey::Fullscreen && act != front::WindowKey::Screenshot) VolumeKey(act);
         return;
     }
     if (Held()) return;
-    // The window's own keys, as on the desktop: the game never sees them.
-    if (vk >= kF5 && vk <= kF9) {
-        if (down) VolumeKey(vk);
-        return;
-    }
-    if (vk == kF1 || vk == kF12) {
-        if (down && !repeat && vk == kF1) OpenHelp();
-        return;
-    }
-    // The accelerator table: Esc and the Ctrl keys arrive as commands, never as key-downs, and
-    // fire again on auto-repeat.
-    if (vk == plat::vk::Escape) {
-        if (down) DeliverCommand(plat::cmd::Escape);
-        return;
-    }
-    if (down && ctrl && !alt) {
-        if (const int id = plat::cmd::CtrlCommand(vk)) {
-            DeliverCommand(id);
-            return;
-        }
-    }
-    if (down) {
-        if (handlers_.keyDown) handlers_.keyDown(vk);
-    } else if (handlers_.keyUp) {
-        handlers_.keyUp(vk);
+    const front::GameKeyAction action = front::GameKeyActionOf(vk, down, ctrl, alt);
+    switch (action.kind) {
+    case front::GameKeyAction::Nothing: return;
+    case front::GameKeyAction::Command: DeliverCommand(action.value); return;
+    case front::GameKeyAction::KeyDown:
+        if (handlers_.keyDown) handlers_.keyDown(action.value);
+        break;
+    case front::GameKeyAction::KeyUp:
+        if (handlers_.keyUp) handlers_.keyUp(action.value);
+        break;
     }
     AfterDelivery();
 }
 
 void WebBackend::Mouse(int kind, int x, int y) {
     if (Held()) return;
-    if (x < 0 || y < 0 || x >= plat::kClientWidth || y >= plat::kClientHeight) {
-        lastMouseX_ = lastMouseY_ = -1;
+    if (!front::OnClient(x, y)) {
+        pointer_.Forget();
         return;
     }
     if (kind == 0) {
-        // The game hears of a move only when its pixel changes.
-        if (x == lastMouseX_ && y == lastMouseY_) return;
-        lastMouseX_ = x;
-        lastMouseY_ = y;
+        if (!pointer_.Moved(x, y)) return;
         if (handlers_.mouseMove) handlers_.mouseMove(x, y);
     } else if (kind == 1) {
         if (handlers_.leftButton) handlers_.leftButton(x, y);
@@ -171,56 +157,46 @@ void WebBackend::Mouse(int kind, int x, int y) {
     AfterDelivery();
 }
 
-// The page lost the focus (another tab, another window): in play the pause menu opens exactly as
-// Esc opens it, so no customer walks out unserved meanwhile.
+// The page lost the focus (another tab, another window): the front's rule (front/focus.h), with
+// auto-pause always on in the page.
 void WebBackend::FocusLost() {
     if (handlers_.activate) handlers_.activate(false);
     if (Held()) return;
-    if (handlers_.pausesOnFocusLoss && handlers_.pausesOnFocusLoss()) DeliverCommand(plat::cmd::Escape);
+    if (front::FocusLossPauses(handlers_, true)) DeliverCommand(plat::cmd::Escape);
 }
 
 void WebBackend::MessageClosed() { messageOpen_ = false; }
 
-// F5 .. F9 as on the desktop: music down and up, effects down and up, all sound off and on.
-void WebBackend::VolumeKey(int vk) {
-    if (vk == kF9) {
-        soundOff_ = !soundOff_;
-        kelpo_audio_volumes(soundOff_ ? 0 : musicVolume_, soundOff_ ? 0 : effectsVolume_);
-        kelpo_page_volume(2, soundOff_ ? 0 : 1);
-        return;
+// F5 .. F9 by the front's volume steps (front/volume.h); the page says them in its own words
+// and keeps no settings.
+void WebBackend::VolumeKey(front::WindowKey key) {
+    using Shown = front::VolumeChange::Shown;
+    const front::VolumeChange change = volumes_.Key(key, {});
+    kelpo_audio_volumes(front::VolumeGain(change.music), front::VolumeGain(change.effects));
+    switch (change.shown) {
+    case Shown::Music: kelpo_page_volume(0, change.music); break;
+    case Shown::Effects: kelpo_page_volume(1, change.effects); break;
+    case Shown::SoundOn: kelpo_page_volume(2, 1); break;
+    case Shown::SoundOff: kelpo_page_volume(2, 0); break;
     }
-    const bool music = vk == kF5 || vk == kF6;
-    const bool up = vk == kF6 || vk == kF8;
-    int& volume = music ? musicVolume_ : effectsVolume_;
-    volume = up ? std::min(100, (volume / 10 + 1) * 10) : std::max(0, ((volume + 9) / 10 - 1) * 10);
-    soundOff_ = false;
-    kelpo_audio_volumes(musicVolume_, effectsVolume_);
-    kelpo_page_volume(music ? 0 : 1, volume);
 }
 
 // ---- The seam ------------------------------------------------------------------------------
 
 // Only timer 1 exists in the game; other ids are ignored.
 void WebBackend::SetTimer(int id, int periodMs) {
-    if (id != 1) return;
-    armed_ = true;
-    period_ = double(std::max(periodMs, 1));
-    due_ = emscripten_get_now() + period_;
-    ++arming_;
+    if (id == 1) timer_.Arm(periodMs, emscripten_get_now());
 }
 
 void WebBackend::KillTimer(int id) {
-    if (id != 1) return;
-    armed_ = false;
-    ++arming_;
+    if (id == 1) timer_.Disarm();
 }
 
 // The desktop's box is modal: the game goes on only when OK is pressed. The page cannot stop the
 // script that called it without freezing the browser's tab, so the box is shown in the page and
 // the game is held instead: no tick, key or click reaches it until the player presses OK.
 void WebBackend::ShowMessage(std::string_view cp932Text) {
-    const std::string text = plat::Cp932ToUtf8(cp932Text);
-    std::printf("Kelpo: %s\n", text.c_str());
+    const std::string text = front::MessageText(cp932Text, stdout);
     messageOpen_ = true;
     Present();
     kelpo_page_message(text.c_str());
@@ -264,6 +240,9 @@ void WebBackend::ReportScene(int scene) { kelpo_page_scene(scene); }
 
 // The page's listeners call these (web/page.js).
 extern "C" {
+EMSCRIPTEN_KEEPALIVE int kelpo_web_key_code(const char* code, const char* key) {
+    return web::BrowserKeyCode(code ? code : "", key ? key : "");
+}
 EMSCRIPTEN_KEEPALIVE void kelpo_web_key(int down, int vk, int ctrl, int alt, int repeat) {
     if (web::gBackend) web::gBackend->Key(down != 0, vk, ctrl != 0, alt != 0, repeat != 0);
 }

@@ -4,6 +4,9 @@
 // asked for (or from the page's end-to-end test, on its test clock); keys (the keyboard's and the
 // touch controls' alike) and the mouse arrive from the page's listeners (web/page.js) through the
 // kelpo_web_* functions below; sound goes through web_media.h; messages are shown in the page.
+// The window rules it shares with the desktop (window keys, command keys, the volume steps, the
+// tick schedule, the pointer and the focus) are the front's (src/platform/front/): this file
+// hands the page's events to the front and carries out what it asks.
 //
 // Who calls what: main() (app/kelpo_web.cpp) calls Open(), installs the backend, constructs the
 // view and calls Run(), which delivers the first paint and hands the frame loop to the browser.
@@ -15,6 +18,10 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "platform/front/keys.h"
+#include "platform/front/pointer.h"
+#include "platform/front/tick_schedule.h"
+#include "platform/front/volume.h"
 #include "platform/platform.h"
 #include "platform/web/web_media.h"
 
@@ -54,7 +61,7 @@ private:
     void DeliverCommand(int id);
     void AfterDelivery();
     void Present();
-    void VolumeKey(int vk);
+    void VolumeKey(front::WindowKey key);
     bool Held() const { return !firstPaintDone_ || messageOpen_ || ended_; }
 
     plat::ViewHandlers handlers_{};
@@ -65,13 +72,11 @@ private:
     bool messageOpen_ = false;  // a message is shown: the game waits for its OK
     bool ended_ = false;
     bool wholeFrame_ = true;
-    bool armed_ = false;
-    double period_ = 50, due_ = 0;  // milliseconds of the page's clock
-    long arming_ = 0;               // SetTimer and KillTimer calls so far
+    front::TickSchedule timer_;  // timer 1, in milliseconds of the page's clock
     long ticks_ = 0;
-    int lastMouseX_ = -1, lastMouseY_ = -1;
-    int musicVolume_ = 100, effectsVolume_ = 100;
-    bool soundOff_ = false;
+    front::WindowKeys windowKeys_;
+    front::PointerMoves pointer_;
+    front::VolumeControl volumes_{100, 100};
     bool testClock_ = false;
 };
 

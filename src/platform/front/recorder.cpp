@@ -1,10 +1,10 @@
 // The session recorder (see recorder.h).
-#include "platform/sdl/recorder.h"
+#include "platform/front/recorder.h"
 
 #include <cerrno>
 #include <cstring>
 
-namespace sdl {
+namespace front {
 
 bool Recorder::Open(const std::string& path, std::string& error) {
     Close();
@@ -39,15 +39,10 @@ void Recorder::Fail(int error) {
     file_ = nullptr;
 }
 
-void Recorder::Clock(int ticks, const plat::LocalTimeValue& t) {
-    char text[64];
-    std::snprintf(text, sizeof text, "clock %04d-%02d-%02d %02d:%02d", t.year, t.month, t.day, t.hour, t.minute);
-    Line(ticks, text);
-}
-
-void Recorder::Line(int ticks, const std::string& text) {
+void Recorder::Event(const plat::ScriptEvent& event) {
     if (!file_) return;
-    if (std::fprintf(file_, "%d %s\n", ticks, text.c_str()) < 0 || std::fflush(file_) != 0) Fail(errno);
+    const std::string line = plat::FormatScriptEvent(event);
+    if (std::fprintf(file_, "%s\n", line.c_str()) < 0 || std::fflush(file_) != 0) Fail(errno);
 }
 
-}  // namespace sdl
+}  // namespace front

@@ -13,15 +13,17 @@
 // error, and the recording stops there: a recording with lines missing would replay to another
 // game, so it keeps what it had up to then and nothing more. The failure is said once.
 //
-// Who calls it: SdlBackend, just before it hands an event to the game; ExitProcess closes it.
+// Who calls it: the desktop backend (sdl/), just before it hands an event to the game; its
+// ExitProcess closes it. Each line is plat::FormatScriptEvent's, the format the simulator reads.
 #pragma once
 
 #include <cstdio>
 #include <string>
 
+#include "platform/event_script.h"
 #include "platform/platform.h"
 
-namespace sdl {
+namespace front {
 
 class Recorder {
 public:
@@ -33,22 +35,22 @@ public:
     bool Active() const { return file_ != nullptr; }
     void Close();
 
-    void KeyDown(int ticks, int code) { Line(ticks, "key-down " + std::to_string(code)); }
-    void KeyUp(int ticks, int code) { Line(ticks, "key-up " + std::to_string(code)); }
-    void Command(int ticks, int id) { Line(ticks, "command " + std::to_string(id)); }
-    void MouseMove(int ticks, int x, int y) { Line(ticks, "mouse-move " + Xy(x, y)); }
-    void LeftClick(int ticks, int x, int y) { Line(ticks, "left-click " + Xy(x, y)); }
-    void RightClick(int ticks, int x, int y) { Line(ticks, "right-click " + Xy(x, y)); }
-    void Paint(int ticks) { Line(ticks, "paint"); }
-    void Clock(int ticks, const plat::LocalTimeValue& t);
+    void KeyDown(int ticks, int code) { Event({ticks, plat::ScriptEvent::KeyDown, code}); }
+    void KeyUp(int ticks, int code) { Event({ticks, plat::ScriptEvent::KeyUp, code}); }
+    void Command(int ticks, int id) { Event({ticks, plat::ScriptEvent::Command, id}); }
+    void MouseMove(int ticks, int x, int y) { Event({ticks, plat::ScriptEvent::MouseMove, x, y}); }
+    void LeftClick(int ticks, int x, int y) { Event({ticks, plat::ScriptEvent::LeftClick, x, y}); }
+    void RightClick(int ticks, int x, int y) { Event({ticks, plat::ScriptEvent::RightClick, x, y}); }
+    void Paint(int ticks) { Event({ticks, plat::ScriptEvent::Paint}); }
+    void Clock(int ticks, const plat::LocalTimeValue& t) { Event({ticks, plat::ScriptEvent::Clock, 0, 0, t}); }
+    // One event, as its script line.
+    void Event(const plat::ScriptEvent& event);
 
 private:
-    static std::string Xy(int x, int y) { return std::to_string(x) + " " + std::to_string(y); }
-    void Line(int ticks, const std::string& text);
     void Fail(int error);
 
     std::FILE* file_ = nullptr;
     std::string path_;
 };
 
-}  // namespace sdl
+}  // namespace front
