@@ -5,6 +5,7 @@
 #include "media/pictures.h"
 
 #include <cstdio>
+#include <cstring>
 #include <algorithm>
 #include <new>
 #include <string>
@@ -41,8 +42,10 @@ constexpr size_t FileHeaderSize = 14;
 constexpr uint32_t InfoHeaderSize = 40;
 constexpr uint32_t CoreHeaderSize = 12;
 
-uint16_t U16(const std::vector<uint8_t>& b, size_t at) { return uint16_t(b[at] | (b[at + 1] << 8)); }
-uint32_t U32(const std::vector<uint8_t>& b, size_t at) {
+using Bytes = plat::ByteStore;
+
+uint16_t U16(const Bytes& b, size_t at) { return uint16_t(b[at] | (b[at + 1] << 8)); }
+uint32_t U32(const Bytes& b, size_t at) {
     return uint32_t(b[at]) | (uint32_t(b[at + 1]) << 8) | (uint32_t(b[at + 2]) << 16) | (uint32_t(b[at + 3]) << 24);
 }
 
@@ -61,7 +64,7 @@ struct PictureLayout {
 };
 
 // Reads the information header. False when the bytes are too short to hold it.
-bool ReadHeader(const std::vector<uint8_t>& b, PictureLayout& p) {
+bool ReadHeader(const Bytes& b, PictureLayout& p) {
     if (b.size() < 4) return false;
     p.info = U32(b, 0) == InfoHeaderSize;
     const size_t headerSize = p.info ? InfoHeaderSize : CoreHeaderSize;
@@ -86,7 +89,7 @@ bool ReadHeader(const std::vector<uint8_t>& b, PictureLayout& p) {
 // The rest of the checks, once the size is known to be non-negative: a bit count and a
 // compression this painter decodes, a sane size, and a colour table and pixel rows that are all
 // inside the bytes. The sums are done in 64 bits so a huge count cannot wrap round.
-bool CheckLayout(const std::vector<uint8_t>& b, PictureLayout& p) {
+bool CheckLayout(const Bytes& b, PictureLayout& p) {
     const int bits = p.bitCount;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
     if (p.compression != 0) return false;  // plain rows only
@@ -108,8 +111,9 @@ void InitPicture(PictureSlot& s) {
     s.hasPalette = false;
     s.palette.clear();
     if (!s.hasBytes) return;
+    const Bytes& b = *s.fileBytes;
     PictureLayout p;
-    if (!ReadHeader(s.fileBytes, p)) {
+    if (!ReadHeader(b, p)) {
         EmptySlot(s);
         return;
     }
@@ -118,7 +122,7 @@ void InitPicture(PictureSlot& s) {
         plat::ShowMessage("Dib Initialize Error");
         return;
     }
-    if (!CheckLayout(s.fileBytes, p)) {
+    if (!CheckLayout(b, p)) {
         EmptySlot(s);
         return;
     }
@@ -126,9 +130,19 @@ void InitPicture(PictureSlot& s) {
     s.height = int32_t(p.height);
     for (int64_t i = 0; i < p.colours; ++i) {
         const size_t at = p.tableAt + size_t(i) * p.entrySize;
-        s.palette.push_back(plat::Rgb(s.fileBytes[at + 2], s.fileBytes[at + 1], s.fileBytes[at]));
+        s.palette.push_back(plat::Rgb(b[at + 2], b[at + 1], b[at]));
     }
     s.hasPalette = !s.palette.empty();
+}
+
+// Shares a store just read into: when the last slot or sheet lets go of it, it goes back to
+// the platform's ready file buffers.
+std::shared_ptr<Bytes> SharedPictureBytes(Bytes&& store) {
+    // Should the share's own record find no memory, the deleter runs at once and bad_alloc goes on.
+    return std::shared_ptr<Bytes>(new Bytes(std::move(store)), [](Bytes* b) {
+        plat::ReturnFileBuffer(std::move(*b));
+        delete b;
+    });
 }
 
 enum class ReadResult { Read, NotAPicture, FileError };
@@ -146,15 +160,16 @@ ReadResult ReadPictureFile(std::FILE* f, PictureSlot& s) {
     if (got != FileHeaderSize || size_t(length) < FileHeaderSize || length > MaxPictureFileBytes || header[0] != 'B' ||
         header[1] != 'M')
         return ReadResult::NotAPicture;
-    std::vector<uint8_t> bytes;
+    std::shared_ptr<Bytes> bytes;
     try {
-        bytes.assign(size_t(length) - FileHeaderSize, 0);
+        bytes = SharedPictureBytes(plat::TakeFileBuffer(size_t(length) - FileHeaderSize));
     } catch (const std::bad_alloc&) {
         return ReadResult::FileError;  // no room for it: the read fails as the file layer's would
     }
-    const size_t rest = std::fread(bytes.data(), 1, bytes.size(), f);
+    // One read of everything after the header, straight into the store.
+    const size_t rest = std::fread(bytes->data(), 1, bytes->size(), f);
     if (std::ferror(f)) return ReadResult::FileError;
-    if (rest != bytes.size()) return ReadResult::NotAPicture;
+    if (rest != bytes->size()) return ReadResult::NotAPicture;
     s.fileBytes = std::move(bytes);
     s.hasBytes = true;
     return ReadResult::Read;
@@ -171,7 +186,8 @@ void PaintPicture(plat::Surface& surface, const PictureSlot& s, int x0 = 0, int 
                   int y1 = 1 << 30) {
     PictureLayout p;
     // InitPicture has checked these bytes; the tests here only keep a bad slot from painting.
-    if (!s.hasBytes || !ReadHeader(s.fileBytes, p) || p.width < 0 || p.height < 0 || !CheckLayout(s.fileBytes, p)) return;
+    if (!s.hasBytes || !ReadHeader(*s.fileBytes, p) || p.width < 0 || p.height < 0 || !CheckLayout(*s.fileBytes, p))
+        return;
     surface.MarkWritten();
     const int w = int(std::min<int64_t>({p.width, surface.width, x1}));
     const int h = int(std::min<int64_t>({p.height, surface.height, y1}));
@@ -180,7 +196,7 @@ void PaintPicture(plat::Surface& surface, const PictureSlot& s, int x0 = 0, int 
     uint32_t colours[256] = {};
     for (size_t i = 0; i < 256 && i < s.palette.size(); ++i) colours[i] = s.palette[i];
     for (int y = y0; y < h; ++y) {
-        const uint8_t* row = s.fileBytes.data() + p.pixelsAt + size_t(p.height - 1 - y) * p.stride;
+        const uint8_t* row = s.fileBytes->data() + p.pixelsAt + size_t(p.height - 1 - y) * p.stride;
         uint32_t* out = surface.Row(y);
         switch (p.bitCount) {
         case 1:
@@ -189,9 +205,17 @@ void PaintPicture(plat::Surface& surface, const PictureSlot& s, int x0 = 0, int 
         case 4:
             for (int x = x0; x < w; ++x) out[x] = colours[(row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15];
             break;
-        case 8:
-            for (int x = x0; x < w; ++x) out[x] = colours[row[x]];
+        case 8: {
+            // Four pixels looked up, then stored in one piece: the play sheets are 8-bit, and
+            // one store per pixel took a third longer.
+            int x = x0;
+            for (; x + 4 <= w; x += 4) {
+                const uint32_t four[4] = {colours[row[x]], colours[row[x + 1]], colours[row[x + 2]], colours[row[x + 3]]};
+                std::memcpy(out + x, four, sizeof four);
+            }
+            for (; x < w; ++x) out[x] = colours[row[x]];
             break;
+        }
         case 16:
             for (int x = x0; x < w; ++x) {
                 // 5-5-5; each channel's top bits are repeated below it so 31 becomes 255 and a
@@ -212,13 +236,13 @@ void PaintPicture(plat::Surface& surface, const PictureSlot& s, int x0 = 0, int 
 }
 
 // What a sheet holds, as far as LoadSheet knows: the picture last painted into it whole (its
-// file bytes, which decide every pixel it paints) and the rectangle [x0, x1) x [y0, y1) that
+// file bytes, which decide every pixel it paints, shared with the slot it was painted from) and the rectangle [x0, x1) x [y0, y1) that
 // anything else may have drawn over since. Inside the picture's own rectangle and outside the
 // changed one the sheet holds exactly that picture's pixels.
 struct SheetContent {
     bool known = false;
     uint64_t load = 0;  // the slot load (SlotLoads) whose picture it is
-    std::vector<uint8_t> bytes;
+    PictureBytes bytes;
     int width = 0, height = 0;
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     const uint32_t* pixels = nullptr;  // the sheet's pixel store then: a sheet made anew holds nothing known
@@ -247,14 +271,17 @@ void ForgetSheetContents() {
 // again from an unchanged file) has only its changed rectangle painted again: the game paints
 // both play sheets at every day start, and after a day they hold them already.
 void PaintIntoSheet(plat::Surface& surface, int slot) {
-    const PictureSlot& s = PictureSlots[slot];
+    PictureSlot& s = PictureSlots[slot];
     SheetContent* c = ContentOf(surface);
     if (!c || !s.hasBytes) {
         PaintPicture(surface, s);  // paints nothing without bytes
         return;
     }
     if (c->known && c->pixels != surface.pixels.data()) *c = SheetContent{};
-    if (c->known && (c->load == SlotLoads[slot] || c->bytes == s.fileBytes)) {
+    if (c->known && (c->load == SlotLoads[slot] || c->bytes == s.fileBytes || *c->bytes == *s.fileBytes)) {
+        // The same bytes read again: the slot takes the sheet's, and its own copy goes back to
+        // the ready file buffers for the next file.
+        s.fileBytes = c->bytes;
         if (c->Changed()) PaintPicture(surface, s, c->x0, c->y0, c->x1, c->y1);
         c->load = SlotLoads[slot];
         c->x0 = c->y0 = c->x1 = c->y1 = 0;

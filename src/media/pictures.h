@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/platform.h"
@@ -19,10 +20,15 @@ extern plat::Surface ComposeSurface;     // 512 x 288
 // sprite draws (MaskedBlit and its kin), which read them through this.
 plat::SpriteTiles& SheetTiles();
 
+// A picture file's bytes once read: never written again, shared by the slot it was read into
+// and the sheet it was painted into (which keeps them to know a picture it still holds), and
+// handed back to the platform's ready file buffers when the last of them lets go.
+using PictureBytes = std::shared_ptr<const plat::ByteStore>;
+
 // One loaded bitmap file: its bytes without the 14-byte file header, its palette, its size.
 struct PictureSlot {
     bool hasBytes = false;
-    std::vector<uint8_t> fileBytes;  // information header, colour table, pixel rows
+    PictureBytes fileBytes;  // information header, colour table, pixel rows; null while empty
     bool hasPalette = false;
     std::vector<uint32_t> palette;   // XRGB colours of the colour table
     int32_t width = 1;

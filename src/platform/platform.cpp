@@ -168,9 +168,69 @@ size_t ResidentAheadBytes() {
     return n;
 }
 
+namespace {
+// The file buffers kept ready, each at its full size. Made once and never destroyed: a picture
+// slot that lives to the program's end hands its store back after every other static object
+// has gone.
+std::vector<ByteStore>& ReadyFileBuffers() {
+    static auto* ready = [] {
+        auto* v = new std::vector<ByteStore>();
+        v->reserve(kReadyFileBuffers);  // so that keeping a store never allocates
+        return v;
+    }();
+    return *ready;
+}
+FileBufferCounts gFileBufferCounts;
+}  // namespace
+
+ByteStore TakeFileBuffer(size_t bytes) {
+    auto& ready = ReadyFileBuffers();
+    if (bytes >= kLargeStoreBytes) {
+        // The smallest one that holds it, so that a larger one stays for a larger file.
+        size_t best = ready.size();
+        for (size_t i = 0; i < ready.size(); ++i)
+            if (ready[i].size() >= bytes && (best == ready.size() || ready[i].size() < ready[best].size())) best = i;
+        if (best < ready.size()) {
+            ByteStore store = std::move(ready[best]);
+            ready.erase(ready.begin() + std::ptrdiff_t(best));
+            store.resize(bytes);
+            ++gFileBufferCounts.reused;
+            return store;
+        }
+    }
+    ByteStore store(bytes);
+    ++gFileBufferCounts.made;
+    return store;
+}
+
+void ReturnFileBuffer(ByteStore&& store) noexcept {
+    ByteStore taken = std::move(store);
+    auto& ready = ReadyFileBuffers();
+    if (taken.capacity() < kLargeStoreBytes || ready.size() >= kReadyFileBuffers) return;  // freed here
+    // Back to its full size within its own capacity: nothing is allocated or written.
+    taken.resize(taken.capacity());
+    ready.push_back(std::move(taken));
+}
+
+bool WarmFileBuffersStep() {
+    auto& ready = ReadyFileBuffers();
+    if (ready.size() >= kReadyFileBuffers) return false;
+    try {
+        ready.push_back(ByteStore(kReadyFileBufferBytes));
+    } catch (const std::bad_alloc&) {
+        return false;  // no memory to spare: the files are read into new memory as before
+    }
+    return true;
+}
+
+FileBufferCounts FileBufferCountsNow() { return gFileBufferCounts; }
+
+void ForgetReadyFileBuffers() { ReadyFileBuffers().clear(); }
+
 bool WarmUpWhileIdle() {
     if (WarmTextStep()) return true;
     if (TextWarmUpWaiting()) return false;
+    if (WarmFileBuffersStep()) return true;
     return WarmStoresStep();
 }
 

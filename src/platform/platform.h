@@ -78,6 +78,23 @@ struct ZeroPageAllocator {
 
 using PixelStore = std::vector<uint32_t, ZeroPageAllocator<uint32_t>>;
 
+// The bytes of a file read whole (the pictures' files). New memory of it is not written before
+// the file is read into it.
+using ByteStore = std::vector<uint8_t, ZeroPageAllocator<uint8_t>>;
+
+// A store of `bytes` bytes for reading a file into; what it holds before the read is zero or
+// what an earlier file left there, so the reader writes every byte it uses. A store of
+// kLargeStoreBytes or more comes from the file buffers kept ready when one there is large
+// enough: its pages are then resident already (the warm-up makes kReadyFileBuffers of
+// kReadyFileBufferBytes ready while the window waits), where new memory would make the read
+// wait for the system page by page. Anything else is new memory.
+ByteStore TakeFileBuffer(size_t bytes);
+// Whoever is done with a store from TakeFileBuffer hands it back here: a large one is kept ready
+// for the next large file while fewer than kReadyFileBuffers are kept, anything else is freed.
+void ReturnFileBuffer(ByteStore&& store) noexcept;
+constexpr size_t kReadyFileBuffers = 2;
+constexpr size_t kReadyFileBufferBytes = size_t(3) << 19;  // 1.5 MiB
+
 // A 32-bit pixel surface, XRGB8888: 0x00RRGGBB, black is 0x000000 and white 0xFFFFFF. The top
 // byte is always zero, so OR and AND of two pixels give another valid pixel.
 struct Surface {
@@ -343,7 +360,8 @@ void ReportScene(int scene);
 
 // Does one small piece of the work that would otherwise make a later draw wait: the text faces
 // found and opened and the glyphs of the heights drawn so far rendered into the glyph cache
-// (text.cpp), the large surfaces' memory made resident (ZeroPageAllocator). It changes nothing
+// (text.cpp), the large surfaces' memory and the file buffers kept ready made resident
+// (ZeroPageAllocator, TakeFileBuffer). It changes nothing
 // that any draw gives, only how soon. Each call takes well under 2 ms; returns false when
 // nothing is left to do now (a height first drawn later gives it more).
 //

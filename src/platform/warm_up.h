@@ -42,4 +42,19 @@ constexpr size_t kResidentStepBytes = size_t(256) << 10;
 // Bytes of large stores made resident ahead so far (and still allocated), for the tests.
 size_t ResidentAheadBytes();
 
+// platform.cpp: makes one more file buffer for TakeFileBuffer to hand out while fewer than
+// kReadyFileBuffers are kept ready; WarmStoresStep then makes its pages resident, as it is a
+// large store. False when enough are ready.
+bool WarmFileBuffersStep();
+
+// How TakeFileBuffer has served its calls, for the tests.
+struct FileBufferCounts {
+    long made = 0;    // stores made of new memory
+    long reused = 0;  // stores handed out from those kept ready
+};
+FileBufferCounts FileBufferCountsNow();
+
+// Frees every file buffer kept ready, as at the program's start, for the tests.
+void ForgetReadyFileBuffers();
+
 }  // namespace plat

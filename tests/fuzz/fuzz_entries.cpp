@@ -251,7 +251,7 @@ std::string RunBitmap(Session& session, const uint8_t* data, size_t size) {
     if (slot.hasBytes) {
         if (slot.width < 0 || slot.height < 0 || slot.width > 16384 || slot.height > 16384)
             return "a picture of " + std::to_string(slot.width) + " x " + std::to_string(slot.height);
-        if (slot.fileBytes.size() != size - 14) return "the slot does not hold the file after its header";
+        if (slot.fileBytes->size() != size - 14) return "the slot does not hold the file after its header";
         if (slot.hasPalette == slot.palette.empty()) return "the palette flag disagrees with the palette";
         if (Logged(backend, "message Dib Initialize Error")) return "a picture that was kept also showed an error";
     } else if (slot.width != 1 || slot.height != 1 || slot.hasPalette) {

@@ -34,7 +34,12 @@ struct WarmRun {
 WarmRun Play(bool warm) {
     plat::ForgetTextCaches();
     WarmRun run;
-    soak::Bot bot(1);
+    // No pause menu: its saves and loads would write the build's data directory, whose save
+    // file every other test run shares.
+    soak::BotOptions options;
+    options.pausePerMille = 0;
+    options.loads = false;
+    soak::Bot bot(1, options);
     Simulation sim(KELPO_DATA_DIR);
     int scene = -1;
     bool secondCard = false;

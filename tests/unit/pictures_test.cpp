@@ -3,6 +3,7 @@
 // Every bitmap is written by the test itself into a fresh temporary directory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "media/pictures.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
+#include "platform/warm_up.h"
 #include "shell/game_state.h"
 
 namespace {
@@ -166,7 +168,7 @@ protected:
 
     static void ExpectEmpty(const PictureSlot& s) {
         EXPECT_FALSE(s.hasBytes);
-        EXPECT_TRUE(s.fileBytes.empty());
+        EXPECT_FALSE(s.fileBytes);
         EXPECT_FALSE(s.hasPalette);
         EXPECT_EQ(s.width, 1);
         EXPECT_EQ(s.height, 1);
@@ -528,6 +530,86 @@ TEST_F(PicturesTest, UpperCasedNamesFindMixedCaseFiles) {
     EXPECT_EQ(BlackSheet.At(0, 0), kBlack);
 }
 
+
+// A picture file of a megabyte or more is read into a store kept for the next one: a slot loaded
+// again with a picture no larger takes the store its last picture gave back, and what it holds
+// is the new file alone, whatever the store held before.
+TEST_F(PicturesTest, ALargePictureIsReadIntoTheStoreTheLastOneGaveBack) {
+    plat::ForgetReadyFileBuffers();
+    constexpr uint32_t kFirst = 0x102030, kSecond = 0x405060;
+    WriteFile("Story.bmp", SolidBmp(700, 600, kFirst));  // 1.26 MB: above the megabyte
+    LoadPictureFile("Story.bmp", 0);
+    ASSERT_TRUE(PictureSlots[0].hasBytes);
+    const plat::FileBufferCounts first = plat::FileBufferCountsNow();
+
+    // The same size again, then a smaller one: neither takes new memory.
+    WriteFile("Story.bmp", SolidBmp(700, 600, kSecond));
+    LoadPictureFile("Story.bmp", 0);
+    EXPECT_EQ(plat::FileBufferCountsNow().made, first.made);
+    EXPECT_EQ(plat::FileBufferCountsNow().reused, first.reused + 1);
+    const Bytes smaller = SolidBmp(650, 580, kFirst);
+    WriteFile("Story.bmp", smaller);
+    LoadPictureFile("Story.bmp", 0);
+    EXPECT_EQ(plat::FileBufferCountsNow().made, first.made);
+    EXPECT_EQ(plat::FileBufferCountsNow().reused, first.reused + 2);
+
+    const PictureSlot& s = PictureSlots[0];
+    ASSERT_TRUE(s.hasBytes);
+    EXPECT_EQ(s.width, 650);
+    EXPECT_EQ(s.height, 580);
+    ASSERT_EQ(s.fileBytes->size(), smaller.size() - 14);
+    EXPECT_TRUE(std::equal(s.fileBytes->begin(), s.fileBytes->end(), smaller.begin() + 14));
+    G.LoadedSet = 3;  // the story's set is the one loaded: LoadSheet paints the slot as it is
+    LoadSheet(WhiteSheet, 4);
+    EXPECT_EQ(WhiteSheet.At(649, 579), kFirst);
+    EXPECT_EQ(WhiteSheet.At(650, 0), 0u);
+    EXPECT_TRUE(Messages().empty());
+    plat::ForgetReadyFileBuffers();
+}
+
+// The warm-up keeps file buffers ready, so that the first large picture read needs no new memory.
+TEST_F(PicturesTest, TheFirstLargePictureTakesAFileBufferTheWarmUpMadeReady) {
+    plat::ForgetReadyFileBuffers();
+    size_t made = 0;
+    while (plat::WarmFileBuffersStep()) ++made;
+    EXPECT_EQ(made, plat::kReadyFileBuffers);
+    while (plat::WarmStoresStep()) {
+    }
+    WriteFile("CharsW.bmp", SolidBmp(700, 600, kDemo));
+    WriteFile("CharsB.bmp", SolidBmp(700, 600, kBlack));
+    const plat::FileBufferCounts before = plat::FileBufferCountsNow();
+    LoadSheet(WhiteSheet, 1);
+    LoadSheet(BlackSheet, 2);
+    EXPECT_EQ(plat::FileBufferCountsNow().made, before.made);
+    EXPECT_EQ(plat::FileBufferCountsNow().reused, before.reused + 2);
+    EXPECT_EQ(WhiteSheet.At(699, 599), kDemo);
+    EXPECT_EQ(BlackSheet.At(699, 599), kBlack);
+    EXPECT_TRUE(Messages().empty());
+    plat::ForgetReadyFileBuffers();
+}
+
+// A sheet keeps the bytes of the picture it holds, shared with the slot: when the same file is
+// read again, the slot takes the sheet's bytes and the store just read goes back, ready for the
+// next large file.
+TEST_F(PicturesTest, APictureReadAgainUnchangedGivesItsNewStoreBack) {
+    plat::ForgetReadyFileBuffers();
+    WriteFile("Story.bmp", SolidBmp(700, 600, kStory));
+    WriteFile("Demo.bmp", SolidBmp(2, 2, kDemo));
+    WriteFile("Black.bmp", SolidBmp(2, 2, kBlack));
+    LoadSheet(WhiteSheet, 4);
+    LoadSheet(WhiteSheet, 0);  // another set: the story's bytes stay with the sheet alone
+    const plat::FileBufferCounts before = plat::FileBufferCountsNow();
+    LoadSheet(WhiteSheet, 4);  // read again into new memory, then given back
+    EXPECT_EQ(plat::FileBufferCountsNow().made, before.made + 1);
+    EXPECT_EQ(WhiteSheet.At(699, 599), kStory);
+    EXPECT_EQ(WhiteSheet.At(1, 1), kStory);
+    LoadPictureFile("Story.bmp", 1);  // the store given back serves the next read
+    EXPECT_EQ(plat::FileBufferCountsNow().made, before.made + 1);
+    EXPECT_EQ(plat::FileBufferCountsNow().reused, before.reused + 1);
+    EXPECT_TRUE(Messages().empty());
+    FreePictureSlots();
+    plat::ForgetReadyFileBuffers();
+}
 
 // A sheet that still holds a picture is painted again only where something was drawn over it;
 // whether it still holds it is decided by the bytes of the file as read now. Demo.bmp (8 x 8)
