@@ -137,3 +137,6 @@ struct StallFigures {
 };
 // The game's thread at the media commands through SdlMedia (SDL's dummy audio device).
 StallFigures MeasureStalls(const std::string& dataDir, const std::string& soundfont);
+// kelpo_bench --tune-onsets RAW PROBE: the time from every tune's "play" to its first sound in a
+// recording of the real game (sound_bench.cpp).
+int TuneOnsetsMain(const std::string& rawPath, const std::string& probePath);

@@ -10,6 +10,7 @@
 //   kelpo_bench --busiest-shot FILE.png
 //   kelpo_bench --digest
 //   kelpo_bench --stall-run cold|warm [--whole-month]
+//   kelpo_bench --tune-onsets AUDIO.raw PROBE.txt
 //
 // --kelpo and --bare name the game and bench/bare_sdl for the start-up and memory rows (they
 // need a display). --play-rss-kb is the game's peak memory in play with sound (its tunes through
@@ -29,6 +30,8 @@
 // surfaces and the state at every scene switch, and of the media log: a change that must not
 // alter a pixel or a behaviour leaves it as it was. --stall-run is one run of the game thread's
 // stall measurement (stall_bench.cpp), which the suite runs in processes of their own.
+// --tune-onsets prints, for a recording of the real game through SDL's disk audio driver, how
+// long after each tune's "play" its first sample came (sound_bench.cpp).
 #include <benchmark/benchmark.h>
 #include <sched.h>
 #include <unistd.h>
@@ -165,6 +168,10 @@ int main(int argc, char** argv) {
         else if (a == "--cpu") cpu = std::atoi(value().c_str());
         else if (a == "--stall-run") stallRun = value();
         else if (a == "--whole-month") wholeMonth = true;
+        else if (a == "--tune-onsets") {
+            const std::string rawPath = value();
+            return TuneOnsetsMain(rawPath, value());
+        }
         else if (a.rfind("--benchmark_filter=", 0) == 0) filter = a.substr(19);
         else if (a == "--digest") {
             const MonthRun m = RunMonth(2000000, true);

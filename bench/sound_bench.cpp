@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <sstream>
+#include <cstring>
 #include <thread>
 
 #include "bench.h"
@@ -206,4 +208,96 @@ StallFigures MeasureStalls(const std::string& dataDir, const std::string& soundf
     }
     f.ok = true;
     return f;
+}
+
+// Reads what the real game wrote through SDL's disk audio driver (raw signed 16-bit stereo) and
+// its KELPO_AUDIO_PROBE time stamps (audio_mix.h), and prints one line for every tune play:
+//
+//   tune SERIAL MS FRAMES [effect]
+//
+// MS is the time from the game's "play" to the first sample of the tune over -60 dBFS (the
+// buffer it is in was made at a known moment, and the sample lies so many frames into it),
+// FRAMES the frames from the buffer that took the play up to that sample, "-" for both when the
+// tune was stopped first or never sounded. Frames where an effect sounds are passed over, and
+// "effect" says there were some before the onset (the tune may have begun under the effect). Who calls it: scripts/bench, on a recording of the game going through
+// its title, story and shop, of this build and of the baseline's.
+int TuneOnsetsMain(const std::string& rawPath, const std::string& probePath) {
+    std::ifstream raw(rawPath, std::ios::binary);
+    std::ifstream probe(probePath);
+    if (!raw || !probe) {
+        std::fprintf(stderr, "kelpo_bench: cannot read %s or %s\n", rawPath.c_str(), probePath.c_str());
+        return 2;
+    }
+    std::vector<char> bytes((std::istreambuf_iterator<char>(raw)), std::istreambuf_iterator<char>());
+    std::vector<int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    int rate = 44100;
+    struct Play {
+        uint64_t serial = 0;
+        int64_t commandNs = 0;
+        int64_t frame = -1;
+        int64_t until = -1;
+    };
+    std::vector<Play> plays;
+    std::vector<std::pair<int64_t, int64_t>> buffers;  // first frame, made at (ns)
+    std::vector<std::pair<int64_t, int64_t>> effectSpans;  // from its first frame to a little past its last
+    size_t taken = 0;  // "music-play" lines matched to the tune commands so far
+    std::string line;
+    while (std::getline(probe, line)) {
+        std::istringstream in(line);
+        std::string what;
+        in >> what;
+        if (what == "rate") {
+            in >> rate;
+        } else if (what == "buffer") {
+            int64_t frame = 0, ns = 0;
+            in >> frame >> ns;
+            buffers.push_back({frame, ns});
+        } else if (what == "command") {
+            Play p;
+            std::string alias;
+            in >> p.commandNs >> p.serial >> alias;
+            if (alias == "bgmmidi") plays.push_back(p);
+        } else if (what == "effect") {
+            uint64_t serial = 0;
+            int64_t frame = 0, length = 0;
+            in >> serial >> frame >> length;
+            effectSpans.push_back({frame, frame + length + rate / 50});
+        } else if (what == "music-play" || what == "music-stop") {
+            int64_t frame = 0;
+            in >> frame;
+            if (what == "music-play" && taken < plays.size()) plays[taken++].frame = frame;
+            else if (what == "music-stop" && taken > 0 && plays[taken - 1].until < 0) plays[taken - 1].until = frame;
+        }
+    }
+    const int64_t frames = int64_t(samples.size() / 2);
+    for (const Play& p : plays) {
+        if (p.frame < 0) continue;
+        const int64_t until = p.until < 0 ? frames : std::min(p.until, frames);
+        // Frames where an effect sounds are passed over: what is heard there need not be the tune.
+        auto underEffect = [&](int64_t f) {
+            return std::any_of(effectSpans.begin(), effectSpans.end(),
+                               [&](const auto& e) { return e.first <= f && f < e.second; });
+        };
+        int64_t onset = -1;
+        bool effect = false;
+        for (int64_t f = p.frame; f < until && onset < 0; ++f) {
+            if (underEffect(f)) {
+                effect = true;
+                continue;
+            }
+            if (std::abs(int(samples[size_t(2 * f)])) >= 33 || std::abs(int(samples[size_t(2 * f + 1)])) >= 33) onset = f;
+        }
+        if (onset < 0) {
+            std::printf("tune %llu - -\n", (unsigned long long)p.serial);
+            continue;
+        }
+        int64_t madeNs = 0, first = 0;
+        for (const auto& [f, ns] : buffers)
+            if (f <= onset) first = f, madeNs = ns;
+        const double ms = double(madeNs - p.commandNs) / 1e6 + 1000.0 * double(onset - first) / rate;
+        std::printf("tune %llu %.1f %lld%s\n", (unsigned long long)p.serial, ms, (long long)(onset - p.frame),
+                    effect ? " effect" : "");
+    }
+    return 0;
 }

@@ -280,6 +280,41 @@ TEST(MusicSynthTest, ATunePlaysAndIsSilentSoonAfterItIsStopped) {
     synth.Shutdown();
 }
 
+// The synthesiser is not run while nothing can be heard: neither a few seconds after a stop, nor
+// a few seconds after a tune played to its end has rung out, nor before any tune played; and
+// it runs again at the next play.
+TEST(MusicSynthTest, NothingIsSynthesisedLongAfterATuneEndsOrIsStopped) {
+    const std::string font = InstalledSoundfont();
+    if (font.empty()) GTEST_SKIP() << "no General MIDI soundfont installed";
+    audio::MusicSynth synth;
+    synth.Start(44100, {{font, "test"}}, nullptr, true);
+    ASSERT_TRUE(synth.SoundfontLoaded());
+    std::vector<float> out(2 * 512);
+    auto render = [&](double seconds) {
+        for (int i = 0; i < int(seconds * 44100 / 512); ++i) synth.Render(out.data(), 512, 1.0f);
+    };
+    auto runsFor = [&](double seconds) {
+        const int64_t before = synth.SynthesisedFrames();
+        render(seconds);
+        return synth.SynthesisedFrames() - before;
+    };
+    render(6);
+    EXPECT_EQ(runsFor(1), 0) << "run before any tune";
+    synth.Open(OneNote());
+    synth.WaitUntilPrepared();
+    synth.Play(1);
+    EXPECT_GT(runsFor(0.5), 0);
+    render(10);  // the one-second tune ends, its note rings out, then its reverb
+    EXPECT_EQ(synth.FinishedPlays(), 1u);
+    EXPECT_EQ(runsFor(1), 0) << "run long after the tune ended";
+    synth.Play(2);
+    EXPECT_GT(runsFor(0.5), 0) << "not run again at the next play";
+    synth.Stop();
+    render(6);
+    EXPECT_EQ(runsFor(1), 0) << "run long after the stop";
+    synth.Shutdown();
+}
+
 // ---- The soundfont cut down to the tunes' presets ----------------------------------------------
 
 std::string AsText(const Bytes& b) { return std::string(b.begin(), b.end()); }
@@ -682,6 +717,40 @@ TEST(MusicSynthTest, TheLoaderLoadsNoPresetAfterItIsToldToStop) {
         synth.Shutdown();
         EXPECT_EQ(loads, stopAt ? stopAt : asked) << stopAt;
     }
+}
+
+// From the cut, the loader reads every tune's presets before Start says the soundfont is loaded,
+// so the first tune opened needs none read when it is played, and sounds in the very buffer
+// that takes up its open and play, as the game sends them in one tick; so do a second tune and
+// the first one again.
+TEST(MusicSynthTest, TheTunesPresetsAreLoadedFromTheCutBeforeTheFirstPlay) {
+    testing_support::TempDir dir;
+    testing_support::WriteFile(dir / "tiny.sf2", AsText(MakeTinyFont()));
+    testing_support::WriteFile(dir / "Title.mid", AsText(TuneOn(9, true)));
+    testing_support::WriteFile(dir / "Shop.mid", AsText(TuneOn(5, false)));
+    audio::MusicSynth synth;
+    std::vector<audio::MidiPreset> loaded;
+    synth.WatchPresetLoads([&](const audio::MidiPreset& p) { loaded.push_back(p); });
+    synth.Start(44100, {{dir / "tiny.sf2", "test"}}, nullptr, true, dir.path());
+    ASSERT_TRUE(synth.LoadedCut());
+    const std::vector<audio::MidiPreset> before = loaded;
+    for (const auto& tune : {Parsed(TuneOn(9, true)), Parsed(TuneOn(5, false))})
+        for (const audio::MidiPreset& p : tune->presets)
+            EXPECT_NE(std::find(before.begin(), before.end(), p), before.end())
+                << "bank " << p.bank << " program " << p.program << " was not loaded at start-up";
+    std::vector<float> out(2 * 512);
+    uint64_t serial = 0;
+    for (const Bytes& tune : {TuneOn(9, true), TuneOn(5, false), TuneOn(9, true)}) {
+        synth.Open(Parsed(tune));
+        synth.Play(++serial);
+        std::fill(out.begin(), out.end(), 0.0f);
+        synth.Render(out.data(), 512, 1.0f);
+        EXPECT_GT(Peak(out), 0.001f) << "tune " << serial << " is silent in its first buffer";
+        synth.Stop();
+        for (int i = 0; i < 8; ++i) synth.Render(out.data(), 512, 1.0f);  // the fade
+    }
+    EXPECT_EQ(loaded.size(), before.size()) << "presets were read after a tune was opened";
+    synth.Shutdown();
 }
 
 // The media layer over SDL's dummy audio driver: a wave decoded once is kept, but a file that

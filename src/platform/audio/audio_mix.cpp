@@ -35,14 +35,24 @@ void Limiter::Process(float* stereo, int frames) {
     for (int i = 0; i < frames; ++i) {
         float* s = stereo + 2 * i;
         const float peak = std::max(std::fabs(s[0]), std::fabs(s[1]));
-        need_[size_t(at_)] = peak > ceiling_ ? ceiling_ / peak : 1.0f;
-        float least = 1.0f;
-        for (float n : need_) least = std::min(least, n);
-        envelope_ = std::min(least, envelope_ + release_);
-        held_[size_t(at_)] = envelope_;
-        float sum = 0.0f;
-        for (float h : held_) sum += h;
-        const float gain = sum / float(kLookAhead);
+        const float need = peak > ceiling_ ? ceiling_ / peak : 1.0f;
+        need_[size_t(at_)] = need;
+        float gain = 1.0f;
+        if (need == 1.0f && settled_ >= kLookAhead) {
+            // The whole window needs no lowering and the envelope is at 1: the loops below would
+            // give exactly 1. The music sits far below the ceiling, so this is nearly every frame.
+            held_[size_t(at_)] = 1.0f;
+            ++settled_;
+        } else {
+            float least = 1.0f;
+            for (float n : need_) least = std::min(least, n);
+            envelope_ = std::min(least, envelope_ + release_);
+            held_[size_t(at_)] = envelope_;
+            float sum = 0.0f;
+            for (float h : held_) sum += h;
+            gain = sum / float(kLookAhead);
+            settled_ = need == 1.0f && envelope_ == 1.0f ? settled_ + 1 : 0;
+        }
 
         delay_[size_t(2 * at_)] = s[0];
         delay_[size_t(2 * at_ + 1)] = s[1];
@@ -176,7 +186,9 @@ void Mixer::RenderFloat(float* out, int frames) {
 void Mixer::Render(int16_t* out, int frames) {
     if (mix_.size() < size_t(2 * frames)) mix_.resize(size_t(2 * frames));
     RenderFloat(mix_.data(), frames);
-    for (int i = 0; i < 2 * frames; ++i) out[i] = int16_t(std::lround(mix_[size_t(i)] * 32767.0f));
+    // Rounded to nearest in the processor's own mode (one instruction, where std::lround is a
+    // library call); the limiter keeps every sample inside the range.
+    for (int i = 0; i < 2 * frames; ++i) out[i] = int16_t(std::lrintf(mix_[size_t(i)] * 32767.0f));
 }
 
 }  // namespace audio

@@ -56,6 +56,9 @@ private:
     std::array<float, kLookAhead> held_{};  // the envelope over the same frames
     float envelope_ = 1.0f;
     int at_ = 0;
+    // Frames in a row whose need and envelope were both 1: from kLookAhead on, the gain is 1
+    // without looking at the window.
+    int settled_ = 0;
 };
 
 class Mixer {

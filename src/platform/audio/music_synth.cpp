@@ -40,6 +40,7 @@ struct FluidCalls {
     decltype(&::fluid_synth_program_change) fluid_synth_program_change = nullptr;
     decltype(&::fluid_synth_program_select) fluid_synth_program_select = nullptr;
     decltype(&::fluid_synth_sfload) fluid_synth_sfload = nullptr;
+    decltype(&::fluid_synth_set_interp_method) fluid_synth_set_interp_method = nullptr;
     decltype(&::fluid_synth_sfunload) fluid_synth_sfunload = nullptr;
     decltype(&::fluid_synth_unset_program) fluid_synth_unset_program = nullptr;
     decltype(&::fluid_synth_write_float) fluid_synth_write_float = nullptr;
@@ -58,7 +59,7 @@ constexpr int kBlock = 64;  // frames rendered between two looks at the tune's e
 // leaves the effects room above them.
 constexpr double kSynthGain = 0.726;
 constexpr double kFadeSeconds = 0.06;  // a stopped tune fades this fast instead of cutting off
-constexpr double kIdleSeconds = 4.0;   // after this long stopped, nothing is left to render
+constexpr double kIdleSeconds = 4.0;   // after this long stopped or rung out, nothing is left to render
 
 // On a loader thread: the library opened and every function found, once for the process.
 // Null when it cannot be, with the reason in `why`.
@@ -97,6 +98,7 @@ const FluidCalls* OpenFluidSynth(std::string& why) {
     Bind(calls.fluid_synth_program_change, "fluid_synth_program_change");
     Bind(calls.fluid_synth_program_select, "fluid_synth_program_select");
     Bind(calls.fluid_synth_sfload, "fluid_synth_sfload");
+    Bind(calls.fluid_synth_set_interp_method, "fluid_synth_set_interp_method");
     Bind(calls.fluid_synth_sfunload, "fluid_synth_sfunload");
     Bind(calls.fluid_synth_unset_program, "fluid_synth_unset_program");
     Bind(calls.fluid_synth_write_float, "fluid_synth_write_float");
@@ -342,6 +344,10 @@ void MusicSynth::RunLoader(std::vector<SoundfontChoice> candidates) {
         unmade = "FluidSynth could not make its synthesiser";
     }
     if (synth_) {
+        // Linear interpolation of the samples in place of FluidSynth's fourth-order default: it
+        // takes a tenth off the music's processor time, and over the eight tunes what it changes
+        // lies 45 dB under the music (at -71 dBFS), their loudness within 0.05 dB.
+        fluid_->fluid_synth_set_interp_method(synth_, -1, FLUID_INTERP_LINEAR);
         // Tried before the synthesiser's own loaders, for the cut soundfonts only.
         if (fluid_sfloader_t* cuts = fluid_->new_fluid_defsfloader(settings_)) {
             fluid_->fluid_sfloader_set_callbacks(cuts, OpenCutFile, ReadCutFile, SeekCutFile, TellCutFile, CloseCutFile);
@@ -369,6 +375,20 @@ void MusicSynth::RunLoader(std::vector<SoundfontChoice> candidates) {
     }
     if (synth_ && !loaded_.load() && onNoSoundfont_)
         onNoSoundfont_("no soundfont for the tunes, so they are silent and only the effects play (" + tried + ")");
+    // Every tune's presets at once, while the game shows its first pictures: the first tune is
+    // opened and played in the same tick, and loading its presets only then made it start a
+    // fifth of a second late. The cut holds no more than the tunes' own presets, so keeping
+    // them all costs only their samples. (When they are more than the spare channels, those
+    // that fit are loaded, and each tune's open lets go of what it does not use.)
+    if (cut_) {
+        SelectOnSpareChannels(tunePresets_);
+        heldAhead_.store(KeepsEveryTunePreset() && !stop_.load() &&
+                         std::all_of(tunePresets_.begin(), tunePresets_.end(), [&](const MidiPreset& p) {
+                             for (int ch = kTuneChannels; ch < kAllChannels; ++ch)
+                                 if (spareUsed_[size_t(ch)] && spareHeld_[size_t(ch)] == p) return true;
+                             return false;
+                         }));
+    }
     {
         std::lock_guard<std::mutex> lock(preparedMutex_);
         loaderDone_.store(true);
@@ -441,7 +461,10 @@ int MusicSynth::LoadSoundfont(const std::string& path, std::string& why) {
         return FLUID_FAILED;
     }
     servedName_ = name;
-    if (!whole) cut_ = std::move(served);
+    if (!whole) {
+        cut_ = std::move(served);
+        tunePresets_ = std::move(sounding);
+    }
     loadedCut_.store(!whole);
     if (onNoSoundfont_ && !lacking.empty()) onNoSoundfont_(lacking);
     if (onNoSoundfont_ && dropped > 0)
@@ -455,6 +478,7 @@ int MusicSynth::LoadSoundfont(const std::string& path, std::string& why) {
 // in place of the cut. Every channel lets go of its preset first, so nothing still plays from the
 // cut when it goes.
 void MusicSynth::LoadWholeSoundfont() {
+    heldAhead_.store(false);
     for (int ch = 0; ch < kAllChannels; ++ch) fluid_->fluid_synth_unset_program(synth_, ch);
     std::fill(spareUsed_.begin(), spareUsed_.end(), false);
     fluid_->fluid_synth_sfunload(synth_, soundfontId_, 0);
@@ -496,24 +520,39 @@ void MusicSynth::Prepare(const MidiTune& tune) {
         if (!loaded_.load()) return;
     }
 
-    // The presets the last tune held and this one does not are let go first, so that the
-    // samples of two tunes are never held at once; those both use stay where they are and are
-    // not read again. Then the new ones are selected on free spare channels.
-    auto wanted = [&](const MidiPreset& p) {
-        return std::find(tune.presets.begin(), tune.presets.end(), p) != tune.presets.end();
-    };
-    for (int ch = kTuneChannels; ch < kAllChannels; ++ch) {
-        if (spareUsed_[size_t(ch)] && !wanted(spareHeld_[size_t(ch)])) {
-            fluid_->fluid_synth_unset_program(synth_, ch);
-            spareUsed_[size_t(ch)] = false;
+    // From a cut whose presets all fit on the spare channels, every tune's presets were loaded
+    // at start-up and stay: there is nothing to let go of, and nothing new to read.
+    if (!KeepsEveryTunePreset()) {
+        // Otherwise the presets the last tune held and this one does not are let go first, so
+        // that the samples of two tunes are never held at once; those both use stay where they
+        // are and are not read again.
+        auto wanted = [&](const MidiPreset& p) {
+            return std::find(tune.presets.begin(), tune.presets.end(), p) != tune.presets.end();
+        };
+        for (int ch = kTuneChannels; ch < kAllChannels; ++ch) {
+            if (spareUsed_[size_t(ch)] && !wanted(spareHeld_[size_t(ch)])) {
+                fluid_->fluid_synth_unset_program(synth_, ch);
+                spareUsed_[size_t(ch)] = false;
+            }
         }
+        // The samples just let go of are large blocks; hand them back to the system before the
+        // new ones are read, so that the two tunes' samples do not add up in the process's memory.
+        malloc_trim(0);
     }
-    // The samples just let go of are large blocks; hand them back to the system before the new
-    // ones are read, so that the two tunes' samples do not add up in the process's memory.
-    malloc_trim(0);
-    // Each preset may take long to load (its samples read, and decompressed from an sf3): the
-    // stop is looked at before every one, so quitting waits for one at the most.
-    for (const MidiPreset& p : tune.presets) {
+    SelectOnSpareChannels(tune.presets);
+}
+
+// On the loader thread: whether the presets of every tune of the directory are held for the
+// whole run (a cut whose presets all fit on the spare channels).
+bool MusicSynth::KeepsEveryTunePreset() const {
+    return cut_ && tunePresets_.size() <= size_t(kAllChannels - kTuneChannels);
+}
+
+// On the loader thread: each of `presets` not held yet selected on a free spare channel, which
+// reads its samples. Each preset may take long to load (its samples read, and decompressed from
+// an sf3): the stop is looked at before every one, so quitting waits for one at the most.
+void MusicSynth::SelectOnSpareChannels(const std::vector<MidiPreset>& presets) {
+    for (const MidiPreset& p : presets) {
         if (stop_.load()) return;
         int free = -1;
         bool held = false;
@@ -541,12 +580,38 @@ void MusicSynth::Open(std::shared_ptr<const MidiTune> tune) {
     if (!loaderStarted_) return;
     Close();
     tune_ = std::move(tune);
+    switchPending_ = false;
+    if (HeldAhead(*tune_)) {
+        // Nothing to load: the tune is made ready here, so that a play in the same buffer starts
+        // it at once, rather than a buffer later when the loader has woken. A tune still fading
+        // out is faded within this buffer and let go of at the next (Render).
+        if (quiet_.load()) ReleaseTuneChannels();
+        else switchPending_ = true;
+        return;
+    }
     {
         std::lock_guard<std::mutex> lock(jobsMutex_);
         jobs_.push_back(tune_);
         ++requested_;
     }
     jobsReady_.notify_one();
+}
+
+// On the audio thread: whether every preset of `tune` is held from start-up and the loader has
+// nothing in hand, so that the audio thread may make the synthesiser's calls that preparing it
+// needs (the loader waits for a job, and only Open gives it one).
+bool MusicSynth::HeldAhead(const MidiTune& tune) const {
+    if (!loaderDone_.load() || !loaded_.load() || !heldAhead_.load() || !PreparedForCurrentTune()) return false;
+    return std::all_of(tune.presets.begin(), tune.presets.end(), [&](const MidiPreset& p) {
+        return std::find(tunePresets_.begin(), tunePresets_.end(), p) != tunePresets_.end();
+    });
+}
+
+// What Prepare does before a tune, when nothing is to be loaded: no voice left, and the tune's
+// channels without the last tune's programs.
+void MusicSynth::ReleaseTuneChannels() {
+    fluid_->fluid_synth_all_sounds_off(synth_, -1);
+    for (int ch = 0; ch < kTuneChannels; ++ch) fluid_->fluid_synth_unset_program(synth_, ch);
 }
 
 void MusicSynth::Play(uint64_t serial) {
@@ -599,7 +664,11 @@ void MusicSynth::Dispatch(const MidiEvent& e) {
 
 void MusicSynth::Render(float* out, int frames, float gain) {
     if (!loaderDone_.load()) return;  // before it, synth_ is the loader's
-    const bool ready = PreparedForCurrentTune();
+    if (switchPending_ && quiet_.load()) {
+        ReleaseTuneChannels();
+        switchPending_ = false;
+    }
+    const bool ready = PreparedForCurrentTune() && !switchPending_;
     const bool sounding = loaded_.load();
     if (playing_ && !started_ && ready) {
         if (sounding) {
@@ -631,8 +700,18 @@ void MusicSynth::Render(float* out, int frames, float gain) {
     if (muted_ && fade_ <= 0.0f) {
         idleFrames_ += frames;
         if (idleFrames_ > int64_t(kIdleSeconds * rate_)) return;  // nothing is left to hear
+    } else if (started_ && !playing_ && ready) {
+        // Played to its end: once its last notes have rung out, the same time for the reverb's
+        // tail, and nothing is rendered until the next play (the title's tune ends while the
+        // title may be left alone for long).
+        if (fluid_->fluid_synth_get_active_voice_count(synth_) > 0) idleFrames_ = 0;
+        else idleFrames_ += frames;
+        if (idleFrames_ > int64_t(kIdleSeconds * rate_)) return;
     }
-    const float step = float(1.0 / (kFadeSeconds * rate_));
+    synthesised_ += frames;
+    // A tune opened over one still fading out takes the rest of the fade within this buffer.
+    const float step = switchPending_ ? std::max(float(1.0 / (kFadeSeconds * rate_)), 1.0f / float(std::max(frames - kBlock, 1)))
+                                      : float(1.0 / (kFadeSeconds * rate_));
     float* left = block_.data();
     float* right = block_.data() + kBlock;
     for (int done = 0; done < frames; done += kBlock) {

@@ -5,17 +5,21 @@
 // - the audio thread (the mixer's callback, audio_mix.h) calls Apply() for the music commands
 //   the game sent and Render() for every buffer; it plays the tune's events into the synthesiser
 //   block by block, so their timing is the audio stream's own;
-// - a loader thread of this class loads the soundfont at start-up and, for every tune opened,
-//   selects the tune's presets on spare channels so that their samples are read from the
-//   soundfont before the tune starts (dynamic sample loading: a large soundfont costs only the
-//   samples the tunes use). Both can take a long time with a large soundfont, which is why
-//   neither runs on the game's thread nor on the audio thread;
+// - a loader thread of this class loads the soundfont at start-up and selects presets on spare
+//   channels so that their samples are read from the soundfont before a tune starts (dynamic
+//   sample loading: a large soundfont costs only the samples the tunes use). With the soundfont
+//   cut to the tunes of the data directory, every tune's presets are selected at start-up and
+//   kept, so a tune sounds from its first buffer; with the whole soundfont, each tune's are
+//   selected when it is opened, in place of the last tune's. Both can take a long time with a
+//   large soundfont, which is why neither runs on the game's thread nor on the audio thread;
 // - the game's thread only parses the file (in the media layer) and queues commands.
 // FluidSynth's own lock guards its state; the audio thread makes no call that takes that lock
 // while the loader is at work (it only renders), so loading never holds up the sound.
 //
 // A tune that is told to play before its presets are ready waits at its start and begins as
-// soon as they are: it is late by the loading time rather than missing its first notes.
+// soon as they are: it is late by the loading time rather than missing its first notes. A tune
+// whose presets were all loaded at start-up is made ready on the audio thread at its open,
+// while the loader has nothing in hand, and starts in the buffer that takes up its play.
 //
 // Quitting waits for no more than the one preset being loaded: the loader looks at its stop
 // between any two presets it loads, and a tune has at most kMaxTunePresets of them
@@ -96,8 +100,12 @@ public:
     void Play(uint64_t serial);
     void Stop();
     void Close();
-    // Adds `frames` stereo frames of music (interleaved) times `gain` to `out`.
+    // Adds `frames` stereo frames of music (interleaved) times `gain` to `out`. A few seconds
+    // after a tune was stopped, or after it ended and its last voice was gone, the synthesiser
+    // is no longer run at all until the next play.
     void Render(float* out, int frames, float gain);
+    // The frames the synthesiser has been run for so far (for the tests).
+    int64_t SynthesisedFrames() const { return synthesised_; }
 
     // ---- Any thread ----
     bool SoundfontLoaded() const { return loaded_.load(); }
@@ -117,6 +125,10 @@ private:
     int LoadSoundfont(const std::string& path, std::string& why);
     void LoadWholeSoundfont();
     void Prepare(const MidiTune& tune);
+    void SelectOnSpareChannels(const std::vector<MidiPreset>& presets);
+    bool KeepsEveryTunePreset() const;
+    bool HeldAhead(const MidiTune& tune) const;
+    void ReleaseTuneChannels();
     bool PreparedForCurrentTune() const { return prepared_.load() >= requested_.load(); }
     void Dispatch(const MidiEvent& e);
     void EndPlay();
@@ -135,6 +147,10 @@ private:
     // Loader thread only: the cut the soundfont was loaded from, while it is, and the name the
     // checked file (cut or whole) was loaded by.
     std::shared_ptr<const SoundfontCut> cut_;
+    // What the tunes of the directory sound on, with the cut; written before loaderDone_ is set
+    // and only read after, by the audio thread too while heldAhead_ says they are all held.
+    std::vector<MidiPreset> tunePresets_;
+    std::atomic<bool> heldAhead_{false};
     std::string servedName_;
     std::atomic<bool> loadedCut_{false};
 
@@ -159,12 +175,14 @@ private:
     std::atomic<uint64_t> requested_{0};  // tunes handed to the loader so far
     bool playing_ = false;     // told to play and not yet at its end or stopped
     bool started_ = false;     // playing, and its presets were ready: the events are going out
+    bool switchPending_ = false;  // opened with its presets held, while the last tune fades out
     uint64_t playSerial_ = 0;
     int64_t position_ = 0;     // frames played of the tune
     size_t nextEvent_ = 0;
     float fade_ = 0;           // the music's own gain: 1 while a tune plays, ramped to 0 at a stop
     bool muted_ = true;        // stopped: the fade goes down and stays there until the next play
-    int64_t idleFrames_ = 0;   // frames rendered since the fade reached 0
+    int64_t idleFrames_ = 0;   // frames rendered since the fade reached 0, or since the last voice of an ended tune
+    int64_t synthesised_ = 0;
     std::vector<float> block_;
     std::atomic<uint64_t> finished_{0};
 };

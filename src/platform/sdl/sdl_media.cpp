@@ -72,6 +72,10 @@ void SdlMedia::Start(bool mute, const AudioSettings& settings) {
     rate_ = have.freq;
     bufferFrames_ = have.samples;
     mixer_->SetVolumes(musicVolume_, effectsVolume_);
+    // Started at once: a paused device plays silence buffers of SDL's own, which the mixer does
+    // not count, so the probe's frames would no longer be those of the stream. Until the
+    // synthesiser is started below, the mixer renders it as silent.
+    SDL_PauseAudioDevice(audioDevice_, 0);
     if (!settings.probe.empty()) {
         probe_ = std::fopen(settings.probe.c_str(), "w");
         if (probe_) {
@@ -85,7 +89,6 @@ void SdlMedia::Start(bool mute, const AudioSettings& settings) {
                                              settings.sdlSoundfonts.c_str()),
                   [](const std::string& line) { std::fprintf(stderr, "kelpo: %s\n", line.c_str()); }, false, ".");
     audible_ = true;
-    SDL_PauseAudioDevice(audioDevice_, 0);
 }
 
 void SdlMedia::Shutdown() {
