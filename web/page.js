@@ -13,9 +13,10 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   const context2d = canvas.getContext('2d', { alpha: false });
   const image = context2d.createImageData(512, 288);
   const imageWords = new Uint32Array(image.data.buffer);
-  // What the page's end-to-end test reads: the ticks run, the frames shown, and when the first
-  // frame after the first tick (the title's first picture) was on the canvas.
-  const stats = { firstFrameMs: -1, presents: 0, ticks: 0, soundStartedMs: -1, firstMusicMs: -1 };
+  // What the page's end-to-end test reads: the ticks run, the frames shown and the rectangles put
+  // on the canvas for them, and when the first frame after the first tick (the title's first
+  // picture) was on the canvas.
+  const stats = { firstFrameMs: -1, presents: 0, uploads: 0, ticks: 0, soundStartedMs: -1, firstMusicMs: -1 };
   window.kelpoStats = stats;
 
   const words = () => window.kelpoWords[window.kelpoLanguage];
@@ -137,26 +138,62 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   let tune = null;     // { element, source, wanted }: the open tune and whether it should play
   let unlocked = false;
   let ended = false;   // the game has ended: the page takes no more input
-  // The loudest sample each part of the graph has carried so far (the end-to-end test reads it).
+  // The loudest sample each part of the graph has carried so far, and when the tune was first
+  // heard: the end-to-end test reads them through kelpoAudioPeaks() while it waits for a sound,
+  // which reads the analysers then; the page itself never polls them. Each analyser holds the
+  // last 4096 samples (85 ms at 48 kHz), more than the test waits between two reads.
   const peaks = { music: 0, effects: 0 };
-  window.kelpoAudioPeaks = peaks;
-  const scratch = new Float32Array(2048);
-  function meter() {
+  effectsMeter.fftSize = musicMeter.fftSize = 4096;
+  const scratch = new Float32Array(4096);
+  window.kelpoAudioPeaks = () => {
     const meters = { music: musicMeter, effects: effectsMeter };
+    // The page's time at which the i-th sample of the window reaches the output: the window ends
+    // at the context's render time, which runs ahead of the output by the output's latency.
+    const stamp = audio.getOutputTimestamp ? audio.getOutputTimestamp() : {};
+    const end = audio.currentTime, rate = audio.sampleRate, now = performance.now();
+    const heardAt = (i) => {
+      const back = (scratch.length - i) / rate;
+      return stamp.performanceTime > 0 ? stamp.performanceTime + (end - back - stamp.contextTime) * 1000 : now - back * 1000;
+    };
     for (const name in meters) {
       meters[name].getFloatTimeDomainData(scratch);
       let peak = 0;
-      for (let i = 0; i < scratch.length; ++i) peak = Math.max(peak, Math.abs(scratch[i]));
+      for (let i = 0; i < scratch.length; ++i) {
+        const level = Math.abs(scratch[i]);
+        // The first audible sample of the tune, timed by its place in the analyser's window.
+        if (name === 'music' && level > 0.001 && stats.firstMusicMs < 0) stats.firstMusicMs = heardAt(i);
+        peak = Math.max(peak, level);
+      }
       peaks[name] = Math.max(peaks[name], peak);
-      if (name === 'music' && peak > 0.001 && stats.firstMusicMs < 0) stats.firstMusicMs = performance.now();
     }
-    requestAnimationFrame(meter);
+    return peaks;
+  };
+  // The audio context runs only while something sounds and for a second after: then the page
+  // suspends it, since its graph would otherwise run on, rendering silence, for as long as the
+  // page is open. An effect or a tune starting resumes it (wake); each one ending or stopping
+  // looks again (quieted).
+  const quietMs = 1000;
+  let quietTimer = 0, suspended = false;
+  function sounding() {
+    return voices.some((v) => v) || (tune !== null && !tune.element.paused && !tune.element.ended);
   }
-  requestAnimationFrame(meter);
+  function wake() {
+    clearTimeout(quietTimer);
+    quietTimer = 0;
+    if (suspended && unlocked) { suspended = false; audio.resume(); }
+  }
+  function quieted() {
+    clearTimeout(quietTimer);
+    quietTimer = setTimeout(() => {
+      quietTimer = 0;
+      if (unlocked && !sounding() && audio.state === 'running') { suspended = true; audio.suspend(); }
+    }, quietMs);
+  }
 
   function startTune() {
     if (!tune || !tune.wanted || !unlocked) return;
     tune.element.currentTime = 0;
+    wake();
     const playing = tune.element.play();
     if (playing) playing.catch(() => {});
   }
@@ -175,14 +212,15 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       const source = audio.createBufferSource();
       source.buffer = waves[id];
       source.connect(effectsGain);
-      source.onended = () => { if (voices[voice] === source) voices[voice] = null; };
+      source.onended = () => { if (voices[voice] === source) voices[voice] = null; quieted(); };
+      wake();
       source.start();
       voices[voice] = source;
     },
     stop(voice) {
       const source = voices[voice];
       voices[voice] = null;
-      if (source) { try { source.stop(); } catch (e) { /* already ended */ } source.disconnect(); }
+      if (source) { try { source.stop(); } catch (e) { /* already ended */ } source.disconnect(); quieted(); }
     },
     openTune(url) {
       this.closeTune();
@@ -191,6 +229,9 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       element.src = url;
       const source = audio.createMediaElementSource(element);
       source.connect(musicGain);
+      element.addEventListener('playing', wake);
+      element.addEventListener('pause', quieted);
+      element.addEventListener('ended', quieted);
       tune = { element: element, source: source, wanted: false };
     },
     // Played once, from its start: nothing starts a tune again when it ends.
@@ -203,6 +244,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       tune.element.load();
       tune.source.disconnect();
       tune = null;
+      quieted();
     },
     // The gains the game's volume steps stand for (src/platform/front/volume.h).
     volumes(music, effects) {
@@ -219,10 +261,12 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     if (unlocked || !window.kelpoLoaded) return false;
     unlocked = true;
     stats.soundStartedMs = performance.now();
+    suspended = false;
     audio.resume();
     prompt.hidden = true;
     canvas.focus();
     startTune();
+    quieted();
     updateResume();
     if (event) event.preventDefault();
     return true;
@@ -438,15 +482,29 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   }
 
   Module.kelpoPage = {
-    present(pixels, width, height, ticks) {
-      // 0x00RRGGBB to the canvas's bytes R, G, B, A (little-endian words 0xAABBGGRR).
-      for (let i = 0; i < pixels.length; ++i) {
-        const p = pixels[i];
-        imageWords[i] = 0xFF000000 | ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
+    // The rectangles of the picture that changed (x, y, w, h each; none when the game drew only
+    // what was already there): only those are converted and put on the canvas.
+    present(pixels, width, height, rects, ticks) {
+      for (let k = 0; k + 3 < rects.length; k += 4) {
+        const x = rects[k], y = rects[k + 1], w = rects[k + 2], h = rects[k + 3];
+        // 0x00RRGGBB to the canvas's bytes R, G, B, A (little-endian words 0xAABBGGRR).
+        for (let row = y; row < y + h; ++row) {
+          for (let i = row * width + x, end = i + w; i < end; ++i) {
+            const p = pixels[i];
+            imageWords[i] = 0xFF000000 | ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
+          }
+        }
+        context2d.putImageData(image, 0, 0, x, y, w, h);
+        stats.uploads++;
       }
-      context2d.putImageData(image, 0, 0);
-      stats.presents++;
+      if (rects.length > 0) stats.presents++;
       if (stats.firstFrameMs < 0 && ticks >= 1) stats.firstFrameMs = performance.now();
+    },
+    // The scene the game reports (window.kelpoScene, for Continue and the end-to-end test).
+    scene(scene) {
+      if (window.kelpoScene === scene) return;
+      window.kelpoScene = scene;
+      updateResume();
     },
     message(text) {
       document.getElementById('message-text').textContent = text;
@@ -665,11 +723,6 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   }
   promptResume.addEventListener('click', (e) => { unlock(e); resume(); });
   resumeButton.addEventListener('click', () => { canvas.focus(); resume(); });
-  let sceneSeen = -1;
-  (function watchScene() {
-    if (window.kelpoScene !== sceneSeen) { sceneSeen = window.kelpoScene; updateResume(); }
-    requestAnimationFrame(watchScene);
-  })();
 
   // ---- Ready: the game runs -------------------------------------------------------------
   // The prompt asks for the first key; a key or tap made while loading starts the sound now.

@@ -7,7 +7,9 @@
 // menu with the pointer on its second item, 512 x 288 RGB bytes. DAY.events is a bot's play from
 // the title through day 1 to its tally (kelpo-record), DAY.rgb the simulator's picture at its end.
 // Checks: the title menu on the canvas equals the simulator's pixel for pixel; the first key
-// starts the sound and the title's tune is heard in the page's audio graph; Enter plays an
+// starts the sound and the title's tune is heard in the page's audio graph; at the idle title
+// the page puts nothing on the canvas over a second, and a key that moves the menu's cursor is
+// drawn as the simulator draws it; Enter plays an
 // effect and starts the story, F1 opens the help page in a new tab, Esc then reaches day 1's card, equal to the simulator's; a game
 // saved from the pause menu is there after a reload; the pointer over the canvas is mapped to
 // the game's pixels; stored entries that are no file of the save folder are skipped and named on
@@ -108,11 +110,30 @@ try {
   // The first key only starts the sound; the title's tune is already playing in the game.
   await page.keyboard.press('Shift');
   await waitFor(page, () => document.getElementById('prompt').hidden);
-  await waitFor(page, () => window.kelpoAudioPeaks.music > 0.01, undefined, 15000).catch(() => {});
-  const musicPeak = await page.evaluate(() => window.kelpoAudioPeaks.music);
+  await waitFor(page, () => window.kelpoAudioPeaks().music > 0.01, undefined, 15000).catch(() => {});
+  const musicPeak = await page.evaluate(() => window.kelpoAudioPeaks().music);
   check(musicPeak > 0.01, `the title's tune is heard in the audio graph (peak ${musicPeak.toFixed(3)})`);
   const musicDelay = await page.evaluate(() => window.kelpoStats.firstMusicMs - window.kelpoStats.soundStartedMs);
   say(`page: the title's tune sounds ${musicDelay.toFixed(0)} ms after the first key`);
+
+  // The idle title: the game ticks on, but nothing on the picture changes, so the page puts
+  // nothing on the canvas; a key that moves the menu's cursor is drawn, and the picture then
+  // equals the simulator's with the cursor there (the pointer on the second item lights it the
+  // same way), and back.
+  const drawn = () => page.evaluate(() => ({ uploads: window.kelpoStats.uploads, ticks: window.kelpoStats.ticks }));
+  const idleFrom = await drawn();
+  await waitFor(page, (t) => window.kelpoStats.ticks >= t + 20, idleFrom.ticks);
+  const idleTo = await drawn();
+  check(idleTo.uploads === idleFrom.uploads,
+        `at the idle title nothing is drawn on the canvas (${idleTo.uploads - idleFrom.uploads} rectangles in ${idleTo.ticks - idleFrom.ticks} ticks)`);
+  await page.keyboard.press('ArrowDown');
+  await waitFor(page, (n) => window.kelpoStats.uploads > n, idleTo.uploads, 5000).catch(() => {});
+  const downTo = await drawn();
+  check(downTo.uploads > idleTo.uploads && differingPixels(await canvasRgb(page), hoverFile, 'down') === 0,
+        "Down at the idle title is drawn: the second item lights, as in kelpo-sim's picture");
+  await page.keyboard.press('ArrowUp');
+  await waitFor(page, (n) => window.kelpoStats.uploads > n, downTo.uploads, 5000).catch(() => {});
+  check(differingPixels(await canvasRgb(page), titleFile, 'up') === 0, 'Up then lights the first item again');
 
   // F1 opens the help page in a new tab, and the game goes on in its own.
   const helpTab = browser.waitForTarget((t) => t.url().endsWith('/help/page-ja.html'), { timeout: 10000 }).catch(() => null);
@@ -124,8 +145,8 @@ try {
 
   await page.keyboard.press('Enter');
   await waitFor(page, () => window.kelpoScene === 2);
-  await waitFor(page, () => window.kelpoAudioPeaks.effects > 0.01, undefined, 10000).catch(() => {});
-  const effectPeak = await page.evaluate(() => window.kelpoAudioPeaks.effects);
+  await waitFor(page, () => window.kelpoAudioPeaks().effects > 0.01, undefined, 10000).catch(() => {});
+  const effectPeak = await page.evaluate(() => window.kelpoAudioPeaks().effects);
   check(effectPeak > 0.01, `Enter's effect is heard in the audio graph (peak ${effectPeak.toFixed(3)})`);
   await page.keyboard.press('Escape');
   await waitFor(page, () => window.kelpoScene === 3);

@@ -2,7 +2,11 @@
 #include "platform/web/web_backend.h"
 
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
+#include <emscripten/html5.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -11,8 +15,10 @@
 #include "platform/web/browser_keys.h"
 
 // The page's side (web/page.js, Module.kelpoPage).
-EM_JS(void, kelpo_page_present, (const uint32_t* pixels, int width, int height, int ticks), {
-    Module.kelpoPage.present(HEAPU32.subarray(pixels >> 2, (pixels >> 2) + width * height), width, height, ticks);
+// `rects`: `count` rectangles as x, y, w, h, the parts of the picture whose pixels changed.
+EM_JS(void, kelpo_page_present, (const uint32_t* pixels, int width, int height, const int* rects, int count, int ticks), {
+    Module.kelpoPage.present(HEAPU32.subarray(pixels >> 2, (pixels >> 2) + width * height), width, height,
+                             HEAP32.subarray(rects >> 2, (rects >> 2) + 4 * count), ticks);
 });
 EM_JS(void, kelpo_page_message, (const char* text), { Module.kelpoPage.message(UTF8ToString(text)); });
 EM_JS(void, kelpo_page_cursor, (int wait), { Module.kelpoPage.cursor(wait); });
@@ -22,7 +28,7 @@ EM_JS(void, kelpo_page_fullscreen, (), { Module.kelpoPage.toggleFullscreen(); })
 // off, 1 on).
 EM_JS(void, kelpo_page_volume, (int what, int value), { Module.kelpoPage.volume(what, value); });
 EM_JS(void, kelpo_page_ended, (int code), { Module.kelpoPage.ended(code); });
-EM_JS(void, kelpo_page_scene, (int scene), { window.kelpoScene = scene; });
+EM_JS(void, kelpo_page_scene, (int scene), { Module.kelpoPage.scene(scene); });
 EM_JS(void, kelpo_page_ticks, (int ticks), { window.kelpoStats.ticks = ticks; });
 EM_JS(void, kelpo_page_persist, (), { Module.kelpoPage.persist(); });
 EM_JS(void, kelpo_audio_volumes, (double musicGain, double effectsGain), {
@@ -57,22 +63,51 @@ void WebBackend::Open(const std::string& savePath, bool testClock) {
     media_.Start(kelpo_audio_rate());
 }
 
-// The first paint, at once (the page is already on the screen), then the browser's frame loop.
+// The first paint, at once (the page is already on the screen), then the ticks on the browser's
+// timers. Nothing runs at the display's rate: a tick is a timeout set for its due time, and a
+// picture is shown in the animation frame after a delivery that drew on the window.
 void WebBackend::Run(const plat::ViewHandlers& handlers) {
     handlers_ = handlers;
     firstPaintDone_ = true;
     if (handlers_.paint) handlers_.paint();
     AfterDelivery();
     Present();
-    emscripten_set_main_loop([] { gBackend->Frame(); }, 0, false);
+    ScheduleTick();
 }
 
-// Every frame of the browser (60 a second and more): the tick when it is due, then the picture
-// when something on it changed. A tick that fell due while the page was held up is not made up,
-// as on the desktop: the next one is due a period after this one.
-void WebBackend::Frame() {
+// Sets the one timeout for the next tick (none while the timer is off, the game is held or the
+// test runs the clock). Called after every tick and whenever the due time or Held() changes.
+void WebBackend::ScheduleTick() {
+    if (tickTimeout_ != 0) emscripten_clear_timeout(tickTimeout_);
+    tickTimeout_ = 0;
+    if (testClock_ || Held() || !timer_.armed()) return;
+    // In whole milliseconds, rounded up: the browser drops the fraction of a timeout's delay, and
+    // a timeout a fraction early would come twice for one tick.
+    const double wait = std::max(0.0, std::ceil(timer_.due() - emscripten_get_now()));
+    tickTimeout_ = emscripten_set_timeout([](void*) { gBackend->TickTimeout(); }, wait, nullptr);
+}
+
+// The tick's timeout: the tick when it is due (a timeout may come a little early), then the next
+// one's. A tick that fell due while the page was held up is not made up, as on the desktop: the
+// next one is due a period after this one.
+void WebBackend::TickTimeout() {
+    tickTimeout_ = 0;
     if (!testClock_ && !Held() && timer_.IsDue(emscripten_get_now())) DeliverTick();
-    if (wholeFrame_ || plat::ChangedOnWindow().Any()) Present();
+    ScheduleTick();
+}
+
+// Asks for the animation frame that shows what a delivery drew; several deliveries before it
+// share it.
+void WebBackend::RequestPresent() {
+    if (presentRequested_ || ended_) return;
+    presentRequested_ = true;
+    emscripten_request_animation_frame(
+        [](double, void*) -> EM_BOOL {
+            gBackend->presentRequested_ = false;
+            if (gBackend->wholeFrame_ || plat::ChangedOnWindow().Any()) gBackend->Present();
+            return EM_FALSE;
+        },
+        nullptr);
 }
 
 void WebBackend::Step(int count) {
@@ -95,10 +130,12 @@ void WebBackend::DeliverCommand(int id) {
     AfterDelivery();
 }
 
-// After every delivery: a saved game the handler wrote is written through to the page's
-// persistent storage. The save itself is already whole (plat::ReplaceFileContents writes a new
-// file and renames it over the old one); the storage then takes the new file in one transaction.
+// After every delivery: what the handler drew on the window is shown in the next animation frame,
+// and a saved game the handler wrote is written through to the page's persistent storage. The
+// save itself is already whole (plat::ReplaceFileContents writes a new file and renames it over
+// the old one); the storage then takes the new file in one transaction.
 void WebBackend::AfterDelivery() {
+    if (wholeFrame_ || plat::ChangedOnWindow().Any()) RequestPresent();
     // The game asks for the name upper-cased; the file keeps its own spelling.
     struct stat now {};
     if (::stat(plat::FindFileCaseless(savePath_).c_str(), &now) != 0) return;
@@ -107,11 +144,39 @@ void WebBackend::AfterDelivery() {
     kelpo_page_persist();
 }
 
+// Shows on the canvas what changed since the last picture shown: of each rectangle noted on the
+// window, the rows whose pixels differ from shown_ (the game often draws the same pixels again:
+// the cards and the tally write their lines anew every tick). The page is called whenever
+// something was noted, with no rectangle when nothing differs, and draws only those rows.
 void WebBackend::Present() {
-    wholeFrame_ = false;
     const plat::Surface& w = plat::Window();
-    kelpo_page_present(w.pixels.data(), w.width, w.height, int(ticks_));
+    const size_t size = size_t(w.width) * size_t(w.height);
+    if (shown_.size() != size) {
+        shown_.assign(size, 0);
+        wholeFrame_ = true;
+    }
+    std::vector<int> rects;
+    if (wholeFrame_) {
+        std::memcpy(shown_.data(), w.pixels.data(), size * sizeof(uint32_t));
+        rects = {0, 0, w.width, w.height};
+    } else {
+        const plat::WindowChanges& changes = plat::ChangedOnWindow();
+        for (int i = 0; i < changes.count; ++i) {
+            const plat::Rect& r = changes.rects[i];
+            int first = -1, last = -1;
+            for (int y = r.y; y < r.y + r.h; ++y) {
+                const size_t at = size_t(y) * size_t(w.width) + size_t(r.x);
+                if (std::memcmp(&shown_[at], &w.pixels[at], size_t(r.w) * sizeof(uint32_t)) == 0) continue;
+                std::memcpy(&shown_[at], &w.pixels[at], size_t(r.w) * sizeof(uint32_t));
+                if (first < 0) first = y;
+                last = y;
+            }
+            if (first >= 0) rects.insert(rects.end(), {r.x, first, r.w, last - first + 1});
+        }
+    }
+    wholeFrame_ = false;
     plat::ClearWindowChanges();
+    kelpo_page_present(w.pixels.data(), w.width, w.height, rects.data(), int(rects.size() / 4), int(ticks_));
 }
 
 // A key from the page, by the front's rules (front/keys.h): the window's keys first (fullscreen
@@ -165,7 +230,10 @@ void WebBackend::FocusLost() {
     if (front::FocusLossPauses(handlers_, true)) DeliverCommand(plat::cmd::Escape);
 }
 
-void WebBackend::MessageClosed() { messageOpen_ = false; }
+void WebBackend::MessageClosed() {
+    messageOpen_ = false;
+    ScheduleTick();
+}
 
 // F5 .. F9 by the front's volume steps (front/volume.h); the page says them in its own words
 // and keeps no settings.
@@ -185,11 +253,15 @@ void WebBackend::VolumeKey(front::WindowKey key) {
 
 // Only timer 1 exists in the game; other ids are ignored.
 void WebBackend::SetTimer(int id, int periodMs) {
-    if (id == 1) timer_.Arm(periodMs, emscripten_get_now());
+    if (id != 1) return;
+    timer_.Arm(periodMs, emscripten_get_now());
+    ScheduleTick();
 }
 
 void WebBackend::KillTimer(int id) {
-    if (id == 1) timer_.Disarm();
+    if (id != 1) return;
+    timer_.Disarm();
+    ScheduleTick();
 }
 
 // The desktop's box is modal: the game goes on only when OK is pressed. The page cannot stop the
@@ -198,6 +270,7 @@ void WebBackend::KillTimer(int id) {
 void WebBackend::ShowMessage(std::string_view cp932Text) {
     const std::string text = front::MessageText(cp932Text, stdout);
     messageOpen_ = true;
+    ScheduleTick();
     Present();
     kelpo_page_message(text.c_str());
 }
@@ -213,7 +286,7 @@ void WebBackend::OpenHelp() { kelpo_page_help(); }
 void WebBackend::ExitProcess(int code) {
     ended_ = true;
     Present();
-    emscripten_cancel_main_loop();
+    ScheduleTick();
     media_.Command("close all");
     kelpo_page_ended(code);
     std::fflush(nullptr);

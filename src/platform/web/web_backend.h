@@ -1,7 +1,7 @@
 // The game in a browser page: the seam (plat::Backend) over the browser's own interfaces. The
 // 512 x 288 client surface (plat::Window()) is shown on the page's canvas, which the page scales
-// to fit with sharp pixels; the tick comes from the browser's frame loop at the period the game
-// asked for (or from the page's end-to-end test, on its test clock); keys (the keyboard's and the
+// to fit with sharp pixels; the tick comes from a browser timeout at the period the game asked
+// for (or from the page's end-to-end test, on its test clock); keys (the keyboard's and the
 // touch controls' alike) and the mouse arrive from the page's listeners (web/page.js) through the
 // kelpo_web_* functions below; sound goes through web_media.h; messages are shown in the page.
 // The window rules it shares with the desktop (window keys, command keys, the volume steps, the
@@ -9,13 +9,14 @@
 // hands the page's events to the front and carries out what it asks.
 //
 // Who calls what: main() (app/kelpo_web.cpp) calls Open(), installs the backend, constructs the
-// view and calls Run(), which delivers the first paint and hands the frame loop to the browser.
+// view and calls Run(), which delivers the first paint and sets the first tick's timeout.
 // The game calls the other methods through the plat:: functions while a handler runs.
 //
 // This file knows nothing of the game: it calls the view only through plat::ViewHandlers.
 #pragma once
 
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 
 #include "platform/front/keys.h"
@@ -31,8 +32,8 @@ class WebBackend : public plat::Backend {
 public:
     // `savePath`: the saved game's file; the page's persistent storage is written through after
     // every change of it. `testClock`: the page's end-to-end test runs the ticks itself (Step),
-    // one per step whatever period the game asked for, as the simulator does; the browser's frame
-    // loop then only shows the picture.
+    // one per step whatever period the game asked for, as the simulator does; the animation frames
+    // then only show what keys and clicks drew.
     void Open(const std::string& savePath, bool testClock);
     void Run(const plat::ViewHandlers& handlers);
 
@@ -52,11 +53,13 @@ public:
     void Mouse(int kind, int x, int y);  // 0 move, 1 left button, 2 right button
     void FocusLost();
     void MessageClosed();
-    void Frame();
     // The test clock's ticks: `count` ticks at once, the picture shown after them.
     void Step(int count);
 
 private:
+    void ScheduleTick();
+    void TickTimeout();
+    void RequestPresent();
     void DeliverTick();
     void DeliverCommand(int id);
     void AfterDelivery();
@@ -72,6 +75,9 @@ private:
     bool messageOpen_ = false;  // a message is shown: the game waits for its OK
     bool ended_ = false;
     bool wholeFrame_ = true;
+    std::vector<uint32_t> shown_;    // the picture on the canvas, as Present last drew it
+    bool presentRequested_ = false;  // an animation frame will show what changed
+    long tickTimeout_ = 0;           // the next tick's timeout, 0 when none is set
     front::TickSchedule timer_;  // timer 1, in milliseconds of the page's clock
     long ticks_ = 0;
     front::WindowKeys windowKeys_;
