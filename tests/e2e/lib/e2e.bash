@@ -69,10 +69,18 @@ outside_xvfb() { [ -z "${KELPO_E2E_INSIDE_XVFB:-}" ]; }
 # inside a fresh X server with one screen of SCREEN (WIDTHxHEIGHTxDEPTH), ended after SECONDS.
 # Inside, KELPO_E2E_INSIDE_XVFB is MARK (1 unless given), so a script with two servers tells
 # them apart. Returns the inner run's status; one that ran out of time fails "timed out WHAT".
+#
+# ctest runs the scripts side by side, and xvfb-run -a takes the first display number that has
+# no lock file yet, then starts its server: two scripts starting at once can take the same
+# number, and one then talks to the other's server, which vanishes under it ("no display" in a
+# later case). So each script looks for a free number from a place of its own, found from its
+# name (and MARK, for a script's second server).
 rerun_in_xvfb() {
     local screen=$1 seconds=$2 mark=${3:-1} what=${4:-}
+    local first
+    first=$(( 100 + ($(printf '%s %s' "$(basename "$0")" "$mark" | cksum | cut -d' ' -f1) % 200) * 20 ))
     KELPO_E2E_INSIDE_XVFB=$mark timeout -k 10 "$seconds" \
-        xvfb-run -a -s "-screen 0 $screen" bash "$0" "$KELPO" "$DATA"
+        xvfb-run -a -n "$first" -s "-screen 0 $screen" bash "$0" "$KELPO" "$DATA"
     local status=$?
     [ $status -eq 124 ] && fail "timed out${what:+ $what}"
     return $status
