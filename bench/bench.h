@@ -10,6 +10,20 @@
 
 #include "platform/platform.h"
 
+// A program started by the process measurements (startup.cpp, stall_bench.cpp) and read to its
+// end: its standard output and exit status, or why it could not be run or was killed after
+// `timeoutMs` with no output (`error`, then `text` holds what came before). `env` null: this
+// process's environment; `quietStderr` sends its standard error to /dev/null. `startedNs`, when
+// given, gets the monotonic time just before the start, for a measurement from there.
+struct ChildOutput {
+    std::string text;
+    int status = 0;
+    std::string error;
+    bool timedOut = false;
+};
+ChildOutput RunForOutput(const std::vector<std::string>& argv, const std::vector<std::string>* env, int timeoutMs,
+                         bool quietStderr, long long* startedNs = nullptr);
+
 // The generated data directory the game runs on (--data, else the build's data directory).
 const std::string& BenchDataDir();
 void SetBenchDataDir(const std::string& dir);

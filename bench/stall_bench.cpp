@@ -8,13 +8,6 @@
 // (the media commands) are the sound rows' (sound_bench.cpp); a run here is the same every time,
 // needs no display and no audio device, and its longest stall is where the game's own drawing
 // waits.
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -23,8 +16,6 @@
 #include <vector>
 
 #include "bench.h"
-
-extern char** environ;
 
 namespace {
 
@@ -57,44 +48,16 @@ bool ParseRun(const std::string& text, StallRun& r) {
 
 StallRun RunChild(const std::string& self, bool warm, bool wholeMonth) {
     StallRun r;
-    int out[2];
-    if (pipe2(out, O_CLOEXEC) != 0) {
-        r.error = "no pipe";
-        return r;
-    }
     std::vector<std::string> argv = {self, "--data", BenchDataDir(), "--stall-run", warm ? "warm" : "cold"};
     if (wholeMonth) argv.push_back("--whole-month");
-    std::vector<char*> args;
-    for (std::string& a : argv) args.push_back(a.data());
-    args.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, self.c_str(), &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    if (rc != 0) {
-        close(out[0]);
-        r.error = "cannot start " + self + ": " + std::strerror(rc);
+    const ChildOutput child = RunForOutput(argv, nullptr, kTimeoutMs, false);
+    if (!child.error.empty()) {
+        r.error = child.error;
         return r;
     }
-    std::string text;
-    char buf[512];
-    for (;;) {
-        pollfd p{out[0], POLLIN, 0};
-        if (poll(&p, 1, kTimeoutMs) <= 0) {
-            kill(pid, SIGKILL);
-            r.error = "the stall run did not end within 120 s";
-            break;
-        }
-        const ssize_t n = read(out[0], buf, sizeof buf);
-        if (n <= 0) break;
-        text.append(buf, size_t(n));
-    }
-    close(out[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    if (child.timedOut) r.error = "the stall run did not end within 120 s";
+    const std::string& text = child.text;
+    const int status = child.status;
     if (r.error.empty() && !ParseRun(text, r)) r.error = "the stall run gave no figures (status " + std::to_string(status) + ")";
     return r;
 }

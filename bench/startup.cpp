@@ -39,8 +39,11 @@ struct OneRun {
     long rssKb = 0;
 };
 
-OneRun RunOnce(const std::vector<std::string>& argv, const std::vector<std::string>& envStrings) {
-    OneRun r;
+}  // namespace
+
+ChildOutput RunForOutput(const std::vector<std::string>& argv, const std::vector<std::string>* env, int timeoutMs,
+                         bool quietStderr, long long* startedNs) {
+    ChildOutput r;
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0) {
         r.error = "no pipe";
@@ -49,17 +52,19 @@ OneRun RunOnce(const std::vector<std::string>& argv, const std::vector<std::stri
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (quietStderr) posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
-    std::vector<char*> env;
-    for (const std::string& e : envStrings) env.push_back(const_cast<char*>(e.c_str()));
-    env.push_back(nullptr);
+    std::vector<char*> envp;
+    if (env) {
+        for (const std::string& e : *env) envp.push_back(const_cast<char*>(e.c_str()));
+        envp.push_back(nullptr);
+    }
 
     pid_t pid = 0;
-    const long long spawnedAt = MonotonicNs();
-    const int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), env.data());
+    if (startedNs) *startedNs = MonotonicNs();
+    const int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), env ? envp.data() : environ);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     if (rc != 0) {
@@ -67,22 +72,36 @@ OneRun RunOnce(const std::vector<std::string>& argv, const std::vector<std::stri
         r.error = std::string("cannot start ") + argv[0] + ": " + std::strerror(rc);
         return r;
     }
-    std::string text;
-    char buf[256];
+    char buf[512];
     for (;;) {
         pollfd p{out[0], POLLIN, 0};
-        if (poll(&p, 1, kTimeoutMs) <= 0) {
+        if (poll(&p, 1, timeoutMs) <= 0) {
             kill(pid, SIGKILL);
-            r.error = argv[0] + " showed no first frame within 30 s";
+            r.timedOut = true;
             break;
         }
         const ssize_t n = read(out[0], buf, sizeof buf);
         if (n <= 0) break;
-        text.append(buf, size_t(n));
+        r.text.append(buf, size_t(n));
     }
     close(out[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    waitpid(pid, &r.status, 0);
+    return r;
+}
+
+namespace {
+
+OneRun RunOnce(const std::vector<std::string>& argv, const std::vector<std::string>& envStrings) {
+    OneRun r;
+    long long spawnedAt = 0;
+    const ChildOutput child = RunForOutput(argv, &envStrings, kTimeoutMs, true, &spawnedAt);
+    if (!child.error.empty()) {
+        r.error = child.error;
+        return r;
+    }
+    if (child.timedOut) r.error = argv[0] + " showed no first frame within 30 s";
+    const std::string& text = child.text;
+    const int status = child.status;
     const size_t at = text.find("first-frame-ns ");
     if (r.error.empty() && at == std::string::npos)
         r.error = argv[0] + " ended without a first frame (status " + std::to_string(status) + ")";

@@ -346,6 +346,20 @@ OpenFont* GetFont(const Font& font, bool proportional = false) {
     return &it->second;
 }
 
+// The rendered glyph's one-bit pixels as the glyph's mask, with its size. Called by both glyph
+// renderers below, with an 8-bit surface SDL_ttf rendered.
+void TakeMask(SDL_Surface& s, Glyph& g) {
+    g.width = s.w;
+    g.height = s.h;
+    g.mask.assign(size_t(s.w) * size_t(s.h), 0);
+    if (SDL_MUSTLOCK(&s)) SDL_LockSurface(&s);
+    for (int r = 0; r < s.h; ++r) {
+        const uint8_t* row = static_cast<const uint8_t*>(s.pixels) + size_t(r) * size_t(s.pitch);
+        for (int c = 0; c < s.w; ++c) g.mask[size_t(r) * size_t(s.w) + size_t(c)] = row[c] != 0;
+    }
+    if (SDL_MUSTLOCK(&s)) SDL_UnlockSurface(&s);
+}
+
 // Renders one character and keeps its mask, placed in a cell of `bytes` x h / 2 pixels. A
 // character the face has no glyph for stays blank rather than showing the face's empty-box glyph.
 const Glyph& GetGlyph(OpenFont& f, char32_t ch, size_t bytes) {
@@ -367,15 +381,7 @@ const Glyph& GetGlyph(OpenFont& f, char32_t ch, size_t bytes) {
             const int cellWidth = int(bytes) * f.height / 2;
             g.left = std::max(0, (cellWidth - advance) / 2) - std::max(0, -minx);
             g.top = f.baseline - ascent - std::max(0, maxy - ascent);
-            g.width = s->w;
-            g.height = s->h;
-            g.mask.assign(size_t(s->w) * size_t(s->h), 0);
-            if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
-            for (int r = 0; r < s->h; ++r) {
-                const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + size_t(r) * size_t(s->pitch);
-                for (int c = 0; c < s->w; ++c) g.mask[size_t(r) * size_t(s->w) + size_t(c)] = row[c] != 0;
-            }
-            if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+            TakeMask(*s, g);
         }
         if (s) SDL_FreeSurface(s);
     }
@@ -400,15 +406,7 @@ const Glyph& GetPenGlyph(OpenFont& f, char32_t ch) {
             const int ascent = TTF_FontAscent(f.font);
             g.left = -std::max(0, -minx);
             g.top = f.baseline - ascent - std::max(0, maxy - ascent);
-            g.width = s->w;
-            g.height = s->h;
-            g.mask.assign(size_t(s->w) * size_t(s->h), 0);
-            if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
-            for (int r = 0; r < s->h; ++r) {
-                const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + size_t(r) * size_t(s->pitch);
-                for (int c = 0; c < s->w; ++c) g.mask[size_t(r) * size_t(s->w) + size_t(c)] = row[c] != 0;
-            }
-            if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+            TakeMask(*s, g);
         }
         if (s) SDL_FreeSurface(s);
     } else {

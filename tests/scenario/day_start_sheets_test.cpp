@@ -12,21 +12,16 @@
 #include <string>
 #include <vector>
 
-#include "../soak/bot.h"
 #include "media/pictures.h"
 #include "platform/warm_up.h"
 #include "screens/game_over.h"
 #include "shell/game_state.h"
-#include "shell/state_dump.h"
+#include "scene_record.h"
 #include "sim/simulation.h"
 
 namespace {
 
-uint64_t Hash(const plat::Surface& s) {
-    uint64_t h = 0xCBF29CE484222325ull ^ (uint64_t(uint32_t(s.width)) << 32 | uint32_t(s.height));
-    for (uint32_t p : s.pixels) h = (h ^ p) * 0x100000001B3ull;
-    return h;
-}
+using testing_support::Hash;
 
 struct DayCard {
     int day;
@@ -47,11 +42,7 @@ SheetsRun Play(bool warm) {
     plat::ForgetReadyFileBuffers();
     const long reusedBefore = plat::FileBufferCountsNow().reused;
     SheetsRun run;
-    // No pause menu: its saves and loads would share the save file with every other test run.
-    soak::BotOptions options;
-    options.pausePerMille = 0;
-    options.loads = false;
-    soak::Bot bot(3, options);
+    soak::Bot bot(3, testing_support::BotWithoutPauseMenu());
     Simulation sim(KELPO_DATA_DIR);
     int scene = -1, shopTicks = 0;
     bool lost = false;
@@ -62,10 +53,7 @@ SheetsRun Play(bool warm) {
         run.frames.push_back(Hash(plat::Window()));
         if (G.CurrentScene != scene) {
             scene = G.CurrentScene;
-            std::string s;
-            for (const plat::Surface* surface : {&BackgroundSurface, &ComposeSurface, &WhiteSheet, &BlackSheet})
-                s += std::to_string(Hash(*surface)) + " ";
-            run.switches.push_back(s + DumpState());
+            run.switches.push_back(testing_support::SurfacesAndState());
             if (scene == DayIntro) run.cards.push_back({G.CurrentDay, lost, Hash(WhiteSheet), Hash(BlackSheet)});
         }
         if (run.cards.size() == 3 && run.cards.back().afterGameOver) break;

@@ -9,20 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "../soak/bot.h"
 #include "media/pictures.h"
 #include "platform/warm_up.h"
 #include "shell/game_state.h"
-#include "shell/state_dump.h"
+#include "scene_record.h"
 #include "sim/simulation.h"
 
 namespace {
 
-uint64_t Hash(const plat::Surface& s) {
-    uint64_t h = 0xCBF29CE484222325ull ^ (uint64_t(uint32_t(s.width)) << 32 | uint32_t(s.height));
-    for (uint32_t p : s.pixels) h = (h ^ p) * 0x100000001B3ull;
-    return h;
-}
+using testing_support::Hash;
 
 struct WarmRun {
     std::vector<uint64_t> frames;      // the window after every tick
@@ -34,12 +29,7 @@ struct WarmRun {
 WarmRun Play(bool warm) {
     plat::ForgetTextCaches();
     WarmRun run;
-    // No pause menu: its saves and loads would write the build's data directory, whose save
-    // file every other test run shares.
-    soak::BotOptions options;
-    options.pausePerMille = 0;
-    options.loads = false;
-    soak::Bot bot(1, options);
+    soak::Bot bot(1, testing_support::BotWithoutPauseMenu());
     Simulation sim(KELPO_DATA_DIR);
     int scene = -1;
     bool secondCard = false;
@@ -50,10 +40,7 @@ WarmRun Play(bool warm) {
         run.frames.push_back(Hash(plat::Window()));
         if (G.CurrentScene != scene) {
             scene = G.CurrentScene;
-            std::string s;
-            for (const plat::Surface* surface : {&BackgroundSurface, &ComposeSurface, &WhiteSheet, &BlackSheet})
-                s += std::to_string(Hash(*surface)) + " ";
-            run.switches.push_back(s + DumpState());
+            run.switches.push_back(testing_support::SurfacesAndState());
         }
         if (secondCard) break;
         secondCard = G.CurrentDay == 2 && G.CurrentScene == DayIntro;

@@ -13,27 +13,15 @@
 
 #include "platform/audio/midi_file.h"
 #include "test_support.h"
+#include "tune_bytes.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-void Append(Bytes& b, std::initializer_list<int> values) {
-    for (int v : values) b.push_back(uint8_t(v));
-}
-void Be32(Bytes& b, uint32_t v) { Append(b, {int(v >> 24), int((v >> 16) & 255), int((v >> 8) & 255), int(v & 255)}); }
-
-Bytes Header(int format, int tracks, int division) {
-    Bytes b{'M', 'T', 'h', 'd'};
-    Be32(b, 6);
-    Append(b, {0, format, tracks >> 8, tracks & 255, division >> 8, division & 255});
-    return b;
-}
-void Track(Bytes& b, const Bytes& events) {
-    Append(b, {'M', 'T', 'r', 'k'});
-    Be32(b, uint32_t(events.size()));
-    b.insert(b.end(), events.begin(), events.end());
-}
+using testing_support::Append;
+using testing_support::Be32;
+using testing_support::Bytes;
+using testing_support::Header;
+using testing_support::Track;
 // A varying-length number, as a delta time is written.
 void VarLen(Bytes& b, uint32_t v) {
     Bytes groups{uint8_t(v & 0x7F)};

@@ -27,30 +27,18 @@
 #include "platform/sdl/sdl_media.h"
 #include "platform/audio/soundfont_cut.h"
 #include "test_support.h"
+#include "tune_bytes.h"
 #include "tiny_soundfont.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using testing_support::Append;
+using testing_support::Be32;
+using testing_support::Bytes;
+using testing_support::Header;
+using testing_support::Track;
 using testing_support::MakeTinyFont;
 using testing_support::TinyFont;
-
-void Append(Bytes& b, std::initializer_list<int> values) {
-    for (int v : values) b.push_back(uint8_t(v));
-}
-void Be32(Bytes& b, uint32_t v) { Append(b, {int(v >> 24), int((v >> 16) & 255), int((v >> 8) & 255), int(v & 255)}); }
-
-Bytes Header(int format, int tracks, int division) {
-    Bytes b{'M', 'T', 'h', 'd'};
-    Be32(b, 6);
-    Append(b, {0, format, 0, tracks, division >> 8, division & 255});
-    return b;
-}
-void Track(Bytes& b, const Bytes& events) {
-    Append(b, {'M', 'T', 'r', 'k'});
-    Be32(b, uint32_t(events.size()));
-    b.insert(b.end(), events.begin(), events.end());
-}
 
 // Two tracks at 480 ticks a beat: a conductor that halves the tempo after one beat, and a part
 // on channel 1 that plays two notes with running status, the second ended by a note-on of
