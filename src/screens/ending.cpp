@@ -49,6 +49,7 @@ void EndingTick() {
         // The good ending changes its picture when line 112 enters (half of its 225 lines).
         const int frame = e.good ? ((c / 25) / 112 < 1 ? 0 : 1) : 2;
         ScrollTextFrame(c, 288 * frame);
+        if (c == 25 * e.lines - 1) WriteBackTextLayers();  // as the story's last scroll does
     } else if (c >= 25 * e.lines + 60) {
         SetBusyCursor(false);
         G.InputEnabled = 1;

@@ -97,13 +97,13 @@ void TakeRow(int row, int surfaceRow) {
     L.textInk[s] = InkOf(text, Black);
 }
 
-// Takes the layers out of the surfaces, as they are there now.
+// Takes the layers out of the surfaces, as they are there now. Every stored row is written but
+// the shadow's column 0, which is white (no shadow falls on the window's column 0) and which the
+// scroll copies along with the rows.
 void TakeLayers() {
-    if (L.shadow.width != W + 1) {
-        L.shadow = plat::Surface(W + 1, 2 * LayerRows, White);
-        L.text = plat::Surface(W, 2 * LayerRows, Black);
-    }
+    PrepareTextLayers();
     L.top = 0;
+    for (int r = 0; r < 2 * LayerRows; ++r) L.shadow.Row(r)[0] = White;
     for (int r = 0; r < LayerRows; ++r) TakeRow(r, r);
     L.here = true;
     L.windowKnown = false;
@@ -249,6 +249,12 @@ void ScrollTextFrame(int tick, int pictureY) {
     ComposeOntoWindow(pictureY);
     L.frameOwed = true;
     L.framePictureY = pictureY;
+}
+
+void PrepareTextLayers() {
+    if (L.shadow.width == W + 1) return;
+    L.shadow = plat::Surface(W + 1, 2 * LayerRows);
+    L.text = plat::Surface(W, 2 * LayerRows);
 }
 
 // Clears both text layers before a scrolling text starts.

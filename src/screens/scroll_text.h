@@ -8,6 +8,12 @@
 
 #include "platform/platform.h"
 
+// Makes the two surfaces the layers are kept in while a text scrolls (2.5 MiB, from fresh
+// pages), unless they are made. Called when the game makes its surfaces, so that the desktop's
+// idle warm-up makes their memory resident at the title instead of the story's first tick
+// waiting for it; the first scroll makes them otherwise.
+void PrepareTextLayers();
+
 // Fills both layers for a new text (BlackSheet black, BackgroundSurface white).
 void ClearTextLayers();
 

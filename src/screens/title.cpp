@@ -97,6 +97,9 @@ void StoryTick() {
         }
         const int frame = t / 1175 < 2 ? t / 1175 : 2;  // the picture changes at lines 47 and 94
         ScrollTextFrame(t, 288 * frame);
+        // The last line has scrolled, and the frame stands until the day card: the surfaces are
+        // paid their layers now, in a tick that does little, rather than at the card's start.
+        if (t == StoryScrollTicks - 1) WriteBackTextLayers();
     } else if (t >= StoryEndTick) {
         StartDay(1);
     }

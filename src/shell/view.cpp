@@ -13,6 +13,7 @@
 #include "media/sound.h"
 #include "platform/platform.h"
 #include "screens/pause_menu.h"
+#include "screens/scroll_text.h"
 #include "screens/title.h"
 #include "shell/game_state.h"
 #include "shell/random.h"
@@ -39,6 +40,7 @@ void PaintView() {
     SeedRandom(10000);
     if (G.FirstPaint == 1) {
         CreateSurfaces();
+        PrepareTextLayers();
         GoToTitle(1);
         OpenEffects();
         G.FirstPaint = 0;
