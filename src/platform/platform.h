@@ -200,6 +200,13 @@ void DrawProportionalText(Surface& dst, int x, int y, std::string_view cp932, co
                           std::optional<uint32_t> background = std::nullopt);
 int ProportionalTextWidth(std::string_view cp932, const Font& font);
 
+// The game will soon draw this text in this font (fixed cells, as DrawText): the desktop's idle
+// warm-up (WarmUpWhileIdle) renders its glyphs ahead, and the printable single bytes at that
+// height, so that the first draw at a new height does not wait for them. Nothing drawn changes,
+// and where nothing warms (the simulator) it only keeps the note. The game calls it for the text
+// that comes first after an idle scene with nothing of its own to draw.
+void ExpectText(const Font& font, std::string_view cp932);
+
 // The four faces from these files from now on (the two fixed ones, then their proportional
 // twins), in place of the families fontconfig finds (an empty name: the family again); the fonts
 // opened so far are closed. The page's main calls it with the faces in its data, the test of the

@@ -107,6 +107,13 @@ struct TextState {
     // only DrawProportionalText uses.
     FaceInfo faces[4] = {FaceInfo("IPAMincho"), FaceInfo("IPAGothic"), FaceInfo("IPAPMincho"), FaceInfo("IPAPGothic")};
     std::map<std::tuple<int, int, int>, OpenFont> fonts;  // (face, height, style)
+    // ExpectText's notes not yet warmed, and how far into the first the warm-up has come.
+    struct Expected {
+        Font font;
+        std::string cp932;
+    };
+    std::vector<Expected> expected;
+    size_t expectedDone = 0;
 #ifndef __EMSCRIPTEN__
     iconv_t toUtf32 = iconv_t(-1);
     iconv_t toUtf8 = iconv_t(-1);
@@ -525,6 +532,8 @@ void ForgetTextCaches() {
         face.boundEm = face.boundStyle = -1;
     }
     st.warmStep = 0;
+    st.expected.clear();
+    st.expectedDone = 0;
 }
 
 void UseFaceFiles(const std::string& minchoFile, const std::string& gothicFile,
@@ -604,6 +613,32 @@ bool WarmTextStep() {
         ++st.warmStep;
         return true;
     }
+    // The texts the game said it would draw soon, eight characters a step; each one's font is
+    // then among those the next pass takes the single bytes at.
+    while (!st.expected.empty()) {
+        TextState::Expected& e = st.expected.front();
+        OpenFont* f = GetFont(e.font);
+        const std::string_view text = e.cp932;
+        int rendered = 0;
+        while (f && st.expectedDone < text.size() && rendered < 8) {
+            char32_t ch = 0;
+            const size_t len = DecodeOne(text.substr(st.expectedDone), ch);
+            if (len == 0) {
+                ++st.expectedDone;
+                continue;
+            }
+            if (!f->glyphs.count(ch | (len > 1 ? char32_t(0x80000000u) : char32_t(0)))) {
+                GetGlyph(*f, ch, len);
+                ++rendered;
+            }
+            st.expectedDone += len;
+        }
+        if (!f || st.expectedDone >= text.size()) {
+            st.expected.erase(st.expected.begin());
+            st.expectedDone = 0;
+        }
+        if (rendered > 0) return true;
+    }
     // The printable single-byte characters at the heights drawn so far: a font made since the
     // last pass is taken on the next one.
     for (auto& [key, f] : st.fonts) {
@@ -617,6 +652,12 @@ bool WarmTextStep() {
         if (rendered > 0) return true;
     }
     return false;
+}
+
+void ExpectText(const Font& font, std::string_view cp932) {
+    TextState& st = State();
+    if (st.expected.size() >= 16) return;  // the warm-up has not come to them yet; enough is noted
+    st.expected.push_back({font, std::string(cp932.substr(0, cp932.find('\0')))});
 }
 
 void DrawText(Surface& dst, int x, int y, std::string_view cp932, const Font& font, uint32_t textColour,

@@ -39,12 +39,15 @@ constexpr int ShutterDelay = 10;
 
 constexpr uint32_t Blue = 0x0000FF, Yellow = 0xFFFF00, White = 0xFFFFFF, Black = 0x000000;
 
+// The day card's lines: the date large, the day's title and the target below it.
+constexpr int DateHeight = 40, LineHeight = 25;
+plat::Font CardFont(int h) { return plat::Font{plat::Face::Mincho, h, 400, false}; }
+
 // A card line centred on column 256, every byte taken as h / 2 pixels wide.
 void DrawCentred(plat::Surface& target, int y, int h, std::string_view text, uint32_t colour) {
     text = text.substr(0, text.find('\0'));
     const int n = int(text.size());
-    const plat::Font font{plat::Face::Mincho, h, 400, false};
-    plat::DrawText(target, 256 - h * n / 4, y, text, font, colour);
+    plat::DrawText(target, 256 - h * n / 4, y, text, CardFont(h), colour);
 }
 
 void CopyWholeToWindow() { CopyBlock(plat::Window(), 0, 0, Width, Height, BackgroundSurface, 0, 0); }
@@ -64,6 +67,12 @@ int StepTowardZero(int32_t& amount) {
 
 }  // namespace
 
+void ExpectDayCard() {
+    const GameStrings& text = Strings();
+    plat::ExpectText(CardFont(DateHeight), FormatText(text.cardDateFormat, text.month, 1) + "0123456789");
+    plat::ExpectText(CardFont(LineHeight), FormatText(text.targetFormat, MoneyText(1234567890).c_str()));
+}
+
 void StartDay(int day) {
     PlayMusic(0, "S");
     PlayEffect(2, "P");
@@ -77,14 +86,14 @@ void StartDay(int day) {
 
     plat::Fill(BackgroundSurface, 0, 0, Width, Height, Blue);
     const GameStrings& text = Strings();
-    DrawCentred(BackgroundSurface, 72, 40, FormatText(text.cardDateFormat, text.month, G.CurrentDay), White);
+    DrawCentred(BackgroundSurface, 72, DateHeight, FormatText(text.cardDateFormat, text.month, G.CurrentDay), White);
     // The title ends at its first ASCII blank: every blank of the buffer becomes a terminator,
     // in the record itself. Full-width blanks are double-byte characters and stay.
     for (char& ch : DayData.dayText) {
         if (ch == ' ') ch = '\0';
     }
-    DrawCentred(BackgroundSurface, 144, 25, std::string_view(DayData.dayText, 80), White);
-    DrawCentred(BackgroundSurface, 216, 25, FormatText(text.targetFormat, MoneyText(G.DailyTarget).c_str()), White);
+    DrawCentred(BackgroundSurface, 144, LineHeight, std::string_view(DayData.dayText, 80), White);
+    DrawCentred(BackgroundSurface, 216, LineHeight, FormatText(text.targetFormat, MoneyText(G.DailyTarget).c_str()), White);
     CopyWholeToWindow();
 
     LoadSheet(WhiteSheet, 1);  // CharsW.bmp

@@ -27,6 +27,12 @@ struct DayScreensRecord {
 };
 extern DayScreensRecord DayScreens;
 
+// Tells the text layer what the day card draws at its two heights, which nothing drew before
+// the first card (the date, the target line; not the day's own title, which its day file
+// holds), so that the desktop renders them while the title stands idle. Called by the title
+// when it starts; changes nothing drawn.
+void ExpectDayCard();
+
 // Shows the day card for `day` and loads its day file. Called by the story, the tally,
 // continue and loading a saved game.
 void StartDay(int day);

@@ -34,7 +34,10 @@ constexpr int StoryEndTick = 3715;      // after 14 seconds on the last frame
 
 void TitleTick() {
     const int t = G.TitleTimer;
-    if (t == 0) ShowTitlePicture(WhiteSheet, 0, 0);
+    if (t == 0) {
+        ShowTitlePicture(WhiteSheet, 0, 0);
+        ExpectDayCard();
+    }
     if (t == 20) ShowTitlePicture(WhiteSheet, 512, 0);
     if (t == 40) ShowTitlePicture(WhiteSheet, 0, 288);
     if (t == 60) {

@@ -49,6 +49,31 @@ TEST(WarmUp, AWarmedTextLayerOpensNoFaceAndRendersEachCharacterOnce) {
     EXPECT_EQ(plat::TextCacheCountsNow().glyphsRendered, before);
 }
 
+TEST(WarmUp, ATextTheGameExpectsIsRenderedAheadAtAHeightNeverDrawn) {
+    plat::ForgetTextCaches();
+    plat::ExpectText(kCard, "8 \x8c\x8e 1 \x93\xfa");  // "8 月 1 日"
+    plat::ExpectText(kCard, "");                       // nothing to render: taken and dropped
+    plat::ExpectText({plat::Face::Gothic, 31, 400, false}, "\x93\xfa\x82\xa0");  // "日あ" at another face
+    WarmTextFully();
+    while (plat::WarmTextStep()) {
+    }
+    const long warmed = plat::TextCacheCountsNow().glyphsRendered;
+    plat::Surface s(512, 288);
+    plat::DrawText(s, 0, 0, "8 \x8c\x8e 31 \x93\xfa", kCard, 0xFFFFFF);
+    plat::DrawText(s, 0, 100, "\x82\xa0\x93\xfa Ag", {plat::Face::Gothic, 31, 400, false}, 0xFFFFFF);
+    EXPECT_EQ(plat::TextCacheCountsNow().glyphsRendered, warmed);  // each glyph, and the single bytes, were ready
+
+    // Forgetting the caches forgets what was expected: nothing is rendered ahead then.
+    plat::ExpectText(kCard, "\x8c\x8e");
+    plat::ForgetTextCaches();
+    WarmTextFully();
+    while (plat::WarmTextStep()) {
+    }
+    const long fresh = plat::TextCacheCountsNow().glyphsRendered;
+    plat::DrawText(s, 0, 0, "\x8c\x8e", kCard, 0xFFFFFF);
+    EXPECT_EQ(plat::TextCacheCountsNow().glyphsRendered, fresh + 1);
+}
+
 TEST(WarmUp, TextDrawnWarmOrColdIsTheSame) {
     // Heights drawn in another order, with the warm-up between: every glyph is rendered at its
     // own height and style whatever the face was last set to.
