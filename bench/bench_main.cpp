@@ -49,6 +49,9 @@
 
 namespace {
 
+// The game's timer period at the title (its scenes' ticks come 50 ms apart on the desktop).
+constexpr int kFirstPeriodMs = 50;
+
 std::string gDataDir =
 #ifdef KELPO_BUILD_DATA_DIR
     KELPO_BUILD_DATA_DIR;
@@ -133,6 +136,7 @@ int main(int argc, char** argv) {
     std::string kelpo, bare, filter;
     int startupRuns = 10, monthRuns = 3, cpu = -1;
     long playRssKb = 0, playRssMuteKb = 0, playRssLargeKb = 0;
+    long idleTitleRssKb = 0, idleTitleRssMuteKb = 0;
     std::string soundfont, largeSoundfont;
     double baselineTps = 0, besideBaselineTps = 0;
     std::string baselineName = "the baseline";
@@ -157,6 +161,8 @@ int main(int argc, char** argv) {
         else if (a == "--month-runs") monthRuns = std::max(0, std::atoi(value().c_str()));
         else if (a == "--play-rss-kb") playRssKb = std::atol(value().c_str());
         else if (a == "--play-rss-mute-kb") playRssMuteKb = std::atol(value().c_str());
+        else if (a == "--idle-title-rss-kb") idleTitleRssKb = std::atol(value().c_str());
+        else if (a == "--idle-title-rss-mute-kb") idleTitleRssMuteKb = std::atol(value().c_str());
         else if (a == "--soundfont") soundfont = value();
         else if (a == "--row") outsideRows.push_back(value());
         else if (a == "--large-soundfont") largeSoundfont = value();
@@ -232,13 +238,18 @@ int main(int argc, char** argv) {
     }
     // The game thread's stalls, without and with the idle warm-up, each run in a process of its
     // own (on the same processor as the game's own cases: the children inherit it).
-    std::fprintf(stderr, "== the game thread's stalls, cold and warm in turn\n");
-    std::string self(4096, '\0');
-    const ssize_t selfLength = readlink("/proc/self/exe", self.data(), self.size() - 1);
-    self.resize(selfLength > 0 ? size_t(selfLength) : 0);
+    // A run for chosen timed cases only (--benchmark_filter, as scripts/bench times the
+    // full-frame copy of two builds in turn) leaves them out.
+    StallComparison dayTwo, wholeMonthStalls;
     const int stallRounds = quick ? 1 : 3;
-    const StallComparison dayTwo = MeasureGameStalls(self, false, stallRounds);
-    const StallComparison wholeMonthStalls = MeasureGameStalls(self, true, stallRounds);
+    if (filter.empty()) {
+        std::fprintf(stderr, "== the game thread's stalls, cold and warm in turn\n");
+        std::string self(4096, '\0');
+        const ssize_t selfLength = readlink("/proc/self/exe", self.data(), self.size() - 1);
+        self.resize(selfLength > 0 ? size_t(selfLength) : 0);
+        dayTwo = MeasureGameStalls(self, false, stallRounds);
+        wholeMonthStalls = MeasureGameStalls(self, true, stallRounds);
+    }
     sched_setaffinity(0, sizeof everywhere, &everywhere);
     if (filter.empty()) {
         std::fprintf(stderr, "== presenting\n");
@@ -368,6 +379,7 @@ int main(int argc, char** argv) {
         }
     }
     auto stallRow = [&](const std::string& what, const StallComparison& c) {
+        if (!filter.empty()) return;
         if (!c.cold.ok || !c.warm.ok) {
             rows.push_back({what, c.warm.ok ? c.cold.error : c.warm.error, "", ""});
             return;
@@ -408,10 +420,13 @@ int main(int argc, char** argv) {
             rows.push_back({what, MiB(k.peakRssKb), "bare SDL " + MiB(b.peakRssKb),
                             Ratio(double(k.peakRssKb), double(b.peakRssKb))});
         } else {
-            char f[64], fb[64];
+            // The first title picture is drawn by the first tick, which the game's timer gives one
+            // period (50 ms) after the first paint armed it, by design: that is the floor beside
+            // bare SDL's one black frame, and the ratio is to the two together.
+            char f[64], fb[96];
             std::snprintf(f, sizeof f, "%.1f ms", k.startupMs);
-            std::snprintf(fb, sizeof fb, "bare SDL %.1f ms", b.startupMs);
-            rows.push_back({what, f, fb, Ratio(k.startupMs, b.startupMs)});
+            std::snprintf(fb, sizeof fb, "bare SDL %.1f ms + the first period %d ms", b.startupMs, kFirstPeriodMs);
+            rows.push_back({what, f, fb, Ratio(k.startupMs, b.startupMs + kFirstPeriodMs)});
         }
     };
     process("kelpo start-up, exec to the first title picture on screen (median of " + std::to_string(startupRuns) +
@@ -424,6 +439,18 @@ int main(int argc, char** argv) {
     process("kelpo peak memory (RSS) at the first title picture, software, --mute (no sound device, synthesiser or "
             "soundfont)",
             kelpoMuteStart, bareStart, true);
+    // The title once its tune has played for 30 s (scripts/bench reads it at the end of its idle
+    // title): the soundfont's presets and FluidSynth's voices are in by then, and the warm-up done.
+    if (idleTitleRssKb > 0 && idleTitleRssMuteKb > 0 && bareStart.ok) {
+        char fig[96], fl[96];
+        std::snprintf(fig, sizeof fig, "%s (bare + %.1f MiB)", MiB(idleTitleRssKb).c_str(),
+                      double(idleTitleRssKb - bareStart.peakRssKb) / 1024.0);
+        std::snprintf(fl, sizeof fl, "bare SDL %s; --mute %s (bare + %.1f MiB)", MiB(bareStart.peakRssKb).c_str(),
+                      MiB(idleTitleRssMuteKb).c_str(), double(idleTitleRssMuteKb - bareStart.peakRssKb) / 1024.0);
+        rows.push_back({"kelpo peak memory (RSS) at the idle title, 30 s from the menu with its tune playing, software, "
+                        "scale 3 (dummy audio device)",
+                        fig, fl, Ratio(double(idleTitleRssKb), double(bareStart.peakRssKb))});
+    }
     // Music against the same run with --mute: what the music costs in memory.
     auto base = [](const std::string& path) { return path.substr(path.find_last_of('/') + 1); };
     auto playRow = [&](long kb, const std::string& font) {
