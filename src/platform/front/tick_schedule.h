@@ -20,6 +20,11 @@ public:
     bool armed() const { return armed_; }
     double due() const { return due_; }
     bool IsDue(double now) const { return armed_ && now >= due_; }
+    // Whether the next tick is far enough off for a step of the idle warm-up
+    // (plat::WarmUpWhileIdle, each step well under 2 ms) to run before it: 4 ms or more, or no
+    // tick armed.
+    bool RoomToWarmUp(double now) const { return !armed_ || due_ - now >= kWarmUpLeadMs; }
+    static constexpr double kWarmUpLeadMs = 4;
 
     // What EndTick needs to tell whether the handler re-armed the timer.
     struct Tick {

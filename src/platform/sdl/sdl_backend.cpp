@@ -35,9 +35,6 @@ constexpr int kFrameAllowance = 64;
 // Without an expose from the window system (some drivers send none) the window is taken as on
 // the screen this long after it was shown.
 constexpr Uint64 kExposeFallbackMs = 500;
-// The idle warm-up runs only while the next tick is at least this far off; each of its steps
-// takes well under 2 ms.
-constexpr Uint64 kWarmUpLeadMs = 4;
 constexpr Uint64 kIndicatorMs = 1000;  // how long a volume change is shown
 constexpr Uint64 kNoticeMs = 2500;     // and F12's file name, which takes longer to read
 
@@ -323,7 +320,7 @@ void SdlBackend::Run(const plat::ViewHandlers& handlers) {
         // looks again. Not before the first tick's picture has been shown, which comes first,
         // and once there is nothing left, not again until the next tick. The events are pumped
         // before each piece, so that a key pressed meanwhile waits for one piece at most.
-        if (warmUpWanted_ && ticks_ >= 1 && wait >= kWarmUpLeadMs) {
+        if (warmUpWanted_ && ticks_ >= 1 && wait >= front::TickSchedule::kWarmUpLeadMs) {
             SDL_PumpEvents();
             if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
                 warmUpWanted_ = plat::WarmUpWhileIdle();

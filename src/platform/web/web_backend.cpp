@@ -94,8 +94,22 @@ void WebBackend::ScheduleTick() {
 // next one is due a period after this one.
 void WebBackend::TickTimeout() {
     tickTimeout_ = 0;
-    if (!testClock_ && !Held() && timer_.IsDue(emscripten_get_now())) DeliverTick();
+    if (!testClock_ && !Held() && timer_.IsDue(emscripten_get_now())) {
+        DeliverTick();
+        WarmUpAfterTick();
+    }
     ScheduleTick();
+}
+
+// After a tick, while the next one is far enough off, pieces of the idle warm-up
+// (plat::WarmUpWhileIdle: the faces opened, glyphs rendered and large stores made ready that a
+// later tick would otherwise wait for), as the desktop does while it waits. For 2 ms after a tick
+// at most, since the page takes no key and draws no frame meanwhile; once nothing is left, never
+// again.
+void WebBackend::WarmUpAfterTick() {
+    const double until = emscripten_get_now() + kWarmUpPerTickMs;
+    while (warmUpWanted_ && !Held() && timer_.RoomToWarmUp(emscripten_get_now()) && emscripten_get_now() < until)
+        warmUpWanted_ = plat::WarmUpWhileIdle();
 }
 
 // Asks for the animation frame that shows what a delivery drew; several deliveries before it

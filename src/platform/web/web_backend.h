@@ -66,6 +66,7 @@ public:
 private:
     void ScheduleTick();
     void TickTimeout();
+    void WarmUpAfterTick();
     void RequestPresent();
     void DeliverTick();
     void DeliverCommand(int id);
@@ -88,6 +89,8 @@ private:
     long tickTimeout_ = 0;           // the next tick's timeout, 0 when none is set
     front::TickSchedule timer_;  // timer 1, in milliseconds of the page's clock
     long ticks_ = 0;
+    bool warmUpWanted_ = true;  // plat::WarmUpWhileIdle may have work left
+    static constexpr double kWarmUpPerTickMs = 2;
     front::WindowKeys windowKeys_;
     front::PointerMoves pointer_;
     front::PadKeys padKeys_;
