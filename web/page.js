@@ -14,9 +14,9 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   const image = context2d.createImageData(512, 288);
   const imageWords = new Uint32Array(image.data.buffer);
   // What the page's end-to-end test reads: the ticks run, the frames shown and the rectangles put
-  // on the canvas for them, and when the first frame after the first tick (the title's first
-  // picture) was on the canvas.
-  const stats = { firstFrameMs: -1, presents: 0, uploads: 0, ticks: 0, soundStartedMs: -1, firstMusicMs: -1 };
+  // on the canvas for them, when the first frame after the first tick (the title's first
+  // picture) was on the canvas, and the tick after which the idle warm-up had nothing left.
+  const stats = { firstFrameMs: -1, presents: 0, uploads: 0, ticks: 0, soundStartedMs: -1, firstMusicMs: -1, warmedUpAtTick: -1 };
   window.kelpoStats = stats;
 
   const words = () => window.kelpoWords[window.kelpoLanguage];

@@ -127,6 +127,10 @@ try {
   const idleTo = await drawn();
   check(idleTo.uploads === idleFrom.uploads,
         `at the idle title nothing is drawn on the canvas (${idleTo.uploads - idleFrom.uploads} rectangles in ${idleTo.ticks - idleFrom.ticks} ticks)`);
+  // Between those ticks the page did the warm-up's work (the faces, the glyphs, the layers' and
+  // sheets' memory) that the story and the first day card would otherwise wait for.
+  const warmedAt = await page.evaluate(() => window.kelpoStats.warmedUpAtTick);
+  check(warmedAt > 0 && warmedAt <= idleTo.ticks, `the idle warm-up is done at the idle title (after tick ${warmedAt})`);
   await page.keyboard.press('ArrowDown');
   await waitFor(page, (n) => window.kelpoStats.uploads > n, idleTo.uploads, 5000).catch(() => {});
   const downTo = await drawn();

@@ -31,6 +31,7 @@ EM_JS(void, kelpo_page_volume, (int what, int value), { Module.kelpoPage.volume(
 EM_JS(void, kelpo_page_ended, (int code), { Module.kelpoPage.ended(code); });
 EM_JS(void, kelpo_page_scene, (int scene), { Module.kelpoPage.scene(scene); });
 EM_JS(void, kelpo_page_ticks, (int ticks), { window.kelpoStats.ticks = ticks; });
+EM_JS(void, kelpo_page_warmed_up, (int ticks), { window.kelpoStats.warmedUpAtTick = ticks; });
 EM_JS(void, kelpo_page_persist, (), { Module.kelpoPage.persist(); });
 EM_JS(void, kelpo_page_pad_key, (int vk, int down), { Module.kelpoPage.padKey(vk, down); });
 EM_JS(void, kelpo_audio_volumes, (double musicGain, double effectsGain), {
@@ -108,8 +109,10 @@ void WebBackend::TickTimeout() {
 // again.
 void WebBackend::WarmUpAfterTick() {
     const double until = emscripten_get_now() + kWarmUpPerTickMs;
+    if (!warmUpWanted_) return;
     while (warmUpWanted_ && !Held() && timer_.RoomToWarmUp(emscripten_get_now()) && emscripten_get_now() < until)
         warmUpWanted_ = plat::WarmUpWhileIdle();
+    if (!warmUpWanted_) kelpo_page_warmed_up(int(ticks_));  // for the end-to-end test
 }
 
 // Asks for the animation frame that shows what a delivery drew; several deliveries before it
