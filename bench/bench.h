@@ -159,7 +159,10 @@ int TuneOnsetsMain(const std::string& rawPath, const std::string& probePath);
 // and writes each as 32-bit float stereo to OUTDIR/KelpoN.f32; prints per tune its length, RMS,
 // peak, a digest of its samples and the processor time its render took. `runs` renders the set
 // so many times and prints the median time (the samples of every run are the same).
-int RenderTunesMain(const std::string& dataDir, const std::string& soundfont, const std::string& outDir, int runs);
+// With `synthRate` below 44100 the synthesiser and the mixer run at that rate and each tune is
+// then resampled to 44100 offline (a windowed-sinc filter), to see how that would sound.
+int RenderTunesMain(const std::string& dataDir, const std::string& soundfont, const std::string& outDir, int runs,
+                    int synthRate);
 // Compares two directories written by RenderTunesMain, tune by tune: whether they are the same
 // sample for sample, each one's loudness, and how far under the music the difference lies.
 int CompareTunesMain(const std::string& before, const std::string& after);

@@ -11,7 +11,7 @@
 //   kelpo_bench --digest
 //   kelpo_bench --stall-run cold|warm [--whole-month]
 //   kelpo_bench --tune-onsets AUDIO.raw PROBE.txt
-//   kelpo_bench --render-tunes SOUNDFONT OUTDIR [--runs N]
+//   kelpo_bench --render-tunes SOUNDFONT OUTDIR [--runs N] [--synth-rate HZ]
 //   kelpo_bench --compare-tunes BEFORE_DIR AFTER_DIR
 //
 // --kelpo and --bare name the game and bench/bare_sdl for the start-up and memory rows (they
@@ -180,12 +180,14 @@ int main(int argc, char** argv) {
         else if (a == "--render-tunes") {
             const std::string font = value();
             const std::string outDir = value();
-            int runs = 1;
-            if (i + 1 < argc && std::string(argv[i + 1]) == "--runs") {
-                ++i;
-                runs = std::max(1, std::atoi(value().c_str()));
+            int runs = 1, rate = 44100;
+            while (i + 1 < argc && (std::string(argv[i + 1]) == "--runs" || std::string(argv[i + 1]) == "--synth-rate")) {
+                const std::string option = argv[++i];
+                const int n = std::atoi(value().c_str());
+                if (option == "--runs") runs = std::max(1, n);
+                else rate = std::clamp(n, 8000, 44100);
             }
-            return RenderTunesMain(BenchDataDir(), font, outDir, runs);
+            return RenderTunesMain(BenchDataDir(), font, outDir, runs, rate);
         } else if (a == "--compare-tunes") {
             const std::string before = value();
             return CompareTunesMain(before, value());

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <numeric>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -333,18 +334,67 @@ std::vector<float> ReadFloats(const std::string& path) {
     return v;
 }
 
+// Stereo `in` at `from` Hz to `to` Hz (to > from), through a windowed-sinc filter of 2 x kHalf taps
+// a phase (a Kaiser window, the pass band to 0.95 of the input's Nyquist): how well the music
+// would do synthesised below the stream's rate. Offline, for the measurement only.
+std::vector<float> Resampled(const std::vector<float>& in, int from, int to) {
+    constexpr int kHalf = 24;
+    const int g = std::gcd(from, to), up = to / g, down = from / g;  // output n at input n*down/up
+    const double cutoff = 0.5 * 0.95, beta = 9.0;
+    auto bessel0 = [](double x) {
+        double sum = 1, term = 1;
+        for (int k = 1; k < 30; ++k) {
+            term *= (x / (2 * k)) * (x / (2 * k));
+            sum += term;
+        }
+        return sum;
+    };
+    std::vector<float> table(size_t(up) * 2 * kHalf);
+    for (int p = 0; p < up; ++p) {
+        const double frac = double(p) / up;
+        for (int k = 0; k < 2 * kHalf; ++k) {
+            const double x = double(k - kHalf + 1) - frac;  // tap k is input floor(t) - kHalf + 1 + k
+            const double w = std::fabs(x) >= kHalf ? 0.0 : bessel0(beta * std::sqrt(1 - (x / kHalf) * (x / kHalf))) / bessel0(beta);
+            const double arg = 2 * cutoff * x;
+            const double sinc = arg == 0 ? 1.0 : std::sin(M_PI * arg) / (M_PI * arg);
+            table[size_t(p) * 2 * kHalf + size_t(k)] = float(2 * cutoff * sinc * w);
+        }
+    }
+    const int64_t frames = int64_t(in.size() / 2);
+    const int64_t outFrames = frames * up / down;
+    std::vector<float> out(size_t(2 * outFrames));
+    for (int64_t n = 0; n < outFrames; ++n) {
+        const int64_t base = n * down / up, p = n * down % up;
+        const float* h = table.data() + p * 2 * kHalf;
+        float l = 0, r = 0;
+        for (int k = 0; k < 2 * kHalf; ++k) {
+            const int64_t i = base - kHalf + 1 + k;
+            if (i < 0 || i >= frames) continue;
+            l += in[size_t(2 * i)] * h[k];
+            r += in[size_t(2 * i + 1)] * h[k];
+        }
+        out[size_t(2 * n)] = l;
+        out[size_t(2 * n + 1)] = r;
+    }
+    return out;
+}
+
 }  // namespace
 
-int RenderTunesMain(const std::string& dataDir, const std::string& soundfont, const std::string& outDir, int runs) {
+int RenderTunesMain(const std::string& dataDir, const std::string& soundfont, const std::string& outDir, int runs,
+                    int synthRate) {
     audio::MusicSynth synth;
     std::string why;
-    synth.Start(kRate, {{soundfont, "--soundfont"}}, [&](const std::string& line) { why = line; }, true, dataDir);
+    const int rate = synthRate;
+    const int frames = kFrames * rate / kRate / 64 * 64;  // the buffer at that rate, whole blocks
+    synth.Start(rate, {{soundfont, "--soundfont"}}, [&](const std::string& line) { why = line; }, true, dataDir);
     if (!synth.SoundfontLoaded()) {
         std::fprintf(stderr, "kelpo_bench: %s\n", why.c_str());
         return 1;
     }
-    audio::Mixer mixer(kRate, &synth);
-    std::vector<float> buffer(2 * kFrames);
+    audio::Mixer mixer(rate, &synth);
+    std::vector<float> buffer(2 * size_t(frames));
+    std::vector<double> resampling(std::size(kTunes));
     std::vector<std::vector<double>> cpuOf(std::size(kTunes));
     std::vector<std::vector<float>> renders(std::size(kTunes));
     uint64_t serial = 0;
@@ -356,21 +406,24 @@ int RenderTunesMain(const std::string& dataDir, const std::string& soundfont, co
                 return 1;
             }
             mixer.OpenTune(std::make_shared<const audio::MidiTune>(std::move(*tune)));
-            mixer.RenderFloat(buffer.data(), kFrames);  // takes the open to the synthesiser
+            mixer.RenderFloat(buffer.data(), frames);  // takes the open to the synthesiser
             synth.WaitUntilPrepared();
             mixer.PlayTune(++serial);
             std::vector<float>& all = renders[t];
             all.clear();
             const double before = ThreadCpuSeconds();
-            int ringOut = kRate / kFrames;  // buffers rendered after the end: its last notes and reverb
+            int ringOut = rate / frames;  // buffers rendered after the end: its last notes and reverb
             while (ringOut > 0) {
-                mixer.RenderFloat(buffer.data(), kFrames);
+                mixer.RenderFloat(buffer.data(), frames);
                 all.insert(all.end(), buffer.begin(), buffer.end());
                 if (synth.FinishedPlays() >= serial) --ringOut;
             }
-            cpuOf[t].push_back(ThreadCpuSeconds() - before);
+            const double synthesised = ThreadCpuSeconds();
+            if (rate != kRate) all = Resampled(all, rate, kRate);
+            resampling[t] = ThreadCpuSeconds() - synthesised;
+            cpuOf[t].push_back(synthesised - before);
             mixer.CloseTune();
-            for (int i = 0; i < kRate / kFrames; ++i) mixer.RenderFloat(buffer.data(), kFrames);  // the fade
+            for (int i = 0; i < rate / frames; ++i) mixer.RenderFloat(buffer.data(), frames);  // the fade
         }
     }
     synth.Shutdown();
@@ -383,8 +436,10 @@ int RenderTunesMain(const std::string& dataDir, const std::string& soundfont, co
         cpu += median;
         seconds += length;
         const Loudness l = LoudnessOf(renders[t]);
-        std::printf("%s %.2f s  RMS %.2f dBFS  peak %.2f dBFS  digest %016llx  %.3f %% of a core\n", kTunes[t], length,
+        std::printf("%s %.2f s  RMS %.2f dBFS  peak %.2f dBFS  digest %016llx  %.3f %% of a core", kTunes[t], length,
                     l.rmsDb, l.peakDb, (unsigned long long)Digest(renders[t]), 100.0 * median / length);
+        if (rate != kRate) std::printf(" (synthesis at %d Hz; the resampling offline: %.3f %%)", rate, 100.0 * resampling[t] / length);
+        std::printf("\n");
         const std::string path = outDir + "/" + std::string(kTunes[t], std::strlen(kTunes[t]) - 4) + ".f32";
         std::ofstream out(path, std::ios::binary);
         out.write(reinterpret_cast<const char*>(renders[t].data()), std::streamsize(renders[t].size() * sizeof(float)));
