@@ -346,7 +346,8 @@ TEST(MusicSynthTest, RunUpToTheNextEventItSoundsAsRunBlockByBlock) {
             spans.Render(out.data(), 512, 0.5f);
             bySpans.insert(bySpans.end(), out.begin(), out.end());
             std::fill(out.begin(), out.end(), 0.0f);
-            for (int b = 0; b < 8; ++b) blocks.Render(out.data() + 2 * 64 * b, 64, 0.5f);
+            for (int b = 0; b < 8; ++b) blocks.Render(out.data() + 2 * 64 * b, 64, 1.0f);
+            for (float& x : out) x *= 0.5f;  // the gain, given after: a product by a half is exact
             byBlocks.insert(byBlocks.end(), out.begin(), out.end());
         }
     };
@@ -371,6 +372,44 @@ TEST(MusicSynthTest, RunUpToTheNextEventItSoundsAsRunBlockByBlock) {
     EXPECT_EQ(differing, 0u) << "the first at frame " << first / 2;
     spans.Shutdown();
     blocks.Shutdown();
+}
+
+// The music's volume through the mixer: a steady setting scales every sample of the music by its
+// gain, and a change moves across one buffer.
+TEST(MixerTest, TheMusicVolumeScalesTheMusic) {
+    const std::string font = InstalledSoundfont();
+    if (font.empty()) GTEST_SKIP() << "no General MIDI soundfont installed";
+    audio::MusicSynth loud, soft;
+    loud.Start(44100, {{font, "test"}}, nullptr, true);
+    soft.Start(44100, {{font, "test"}}, nullptr, true);
+    audio::Mixer full(44100, &loud), half(44100, &soft);
+    half.SetVolumes(50, 100);
+    const float gain = audio::VolumeGain(50);
+    std::vector<float> a(2 * 512), b(2 * 512);
+    for (audio::Mixer* m : {&full, &half}) {
+        m->OpenTune(OneNote());
+        m->RenderFloat(a.data(), 512);
+        m->PlayTune(1);
+    }
+    loud.WaitUntilPrepared();
+    soft.WaitUntilPrepared();
+    full.RenderFloat(a.data(), 512);
+    half.RenderFloat(b.data(), 512);  // from 100 down to 50 across this buffer
+    EXPECT_LT(Peak(b), Peak(a));
+    for (int i = 0; i < 30; ++i) {
+        full.RenderFloat(a.data(), 512);
+        half.RenderFloat(b.data(), 512);
+        for (size_t k = 0; k < a.size(); ++k) ASSERT_FLOAT_EQ(b[k], a[k] * gain) << "buffer " << i << " sample " << k;
+    }
+    EXPECT_GT(Peak(a), 0.01f);
+    half.SetVolumes(100, 100);
+    for (int i = 0; i < 3; ++i) {  // back up across the first, the limiter's few frames of it in the second
+        full.RenderFloat(a.data(), 512);
+        half.RenderFloat(b.data(), 512);
+    }
+    EXPECT_TRUE(a == b);
+    loud.Shutdown();
+    soft.Shutdown();
 }
 
 // ---- The soundfont cut down to the tunes' presets ----------------------------------------------

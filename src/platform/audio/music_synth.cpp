@@ -736,10 +736,18 @@ void MusicSynth::Render(float* out, int frames, float gain) {
         }
         fluid_->fluid_synth_write_float(synth_, n, left, 0, 1, right, 0, 1);
         float* o = out + 2 * done;
-        for (int i = 0; i < n; ++i) {
-            fade_ = muted_ ? std::max(0.0f, fade_ - step) : std::min(1.0f, fade_ + step);
-            o[2 * i] += left[i] * gain * fade_;
-            o[2 * i + 1] += right[i] * gain * fade_;
+        if (!muted_ && fade_ >= 1.0f) {
+            // Playing, the fade-in done: the fade stays at 1, and a product by 1 is exact.
+            for (int i = 0; i < n; ++i) {
+                o[2 * i] += left[i] * gain;
+                o[2 * i + 1] += right[i] * gain;
+            }
+        } else {
+            for (int i = 0; i < n; ++i) {
+                fade_ = muted_ ? std::max(0.0f, fade_ - step) : std::min(1.0f, fade_ + step);
+                o[2 * i] += left[i] * gain * fade_;
+                o[2 * i + 1] += right[i] * gain * fade_;
+            }
         }
         done += n;
         if (muted_ && fade_ <= 0.0f && !quiet_.load()) {
