@@ -724,8 +724,11 @@ void MusicSynth::Render(float* out, int frames, float gain) {
     for (int done = 0; done < frames;) {
         // The events are dispatched block by block, at the start of the 64-frame block they fall
         // in; FluidSynth renders 64 frames at a time itself, so the blocks up to the next event
-        // are rendered in one call, with the same samples as block by block. Only the end of a
-        // fade-out, which lets the last voices go after its block, takes its block alone.
+        // are rendered in one call, with the same samples as block by block. (Not to the last
+        // bit everywhere: FluidSynth reorders its voices after each call once one has ended,
+        // so when one ends within a span the rest of it adds the others in another order; over
+        // the eight tunes that moves one sample by its last bit.) Only the end of a fade-out,
+        // which lets the last voices go after its block, takes its block alone.
         const bool fadeMayEnd = muted_ && !quiet_.load();
         int n = std::min(kBlock, frames - done);
         advance(n);
