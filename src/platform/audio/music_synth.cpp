@@ -727,7 +727,7 @@ void MusicSynth::Render(float* out, int frames, float gain) {
         // are rendered in one call, with the same samples as block by block. (Not to the last
         // bit everywhere: FluidSynth reorders its voices after each call once one has ended,
         // so when one ends within a span the rest of it adds the others in another order; over
-        // the eight tunes that moves one sample by its last bit.) Only the end of a fade-out,
+        // the eight tunes that moves one or two samples by their last bit.) Only the end of a fade-out,
         // which lets the last voices go after its block, takes its block alone.
         const bool fadeMayEnd = muted_ && !quiet_.load();
         int n = std::min(kBlock, frames - done);
