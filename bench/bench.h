@@ -154,3 +154,15 @@ StallFigures MeasureStalls(const std::string& dataDir, const std::string& soundf
 // kelpo_bench --tune-onsets RAW PROBE: the time from every tune's "play" to its first sound in a
 // recording of the real game (sound_bench.cpp).
 int TuneOnsetsMain(const std::string& rawPath, const std::string& probePath);
+
+// Renders the eight tunes whole through the game's mixer, each with a second of its ring-out,
+// and writes each as 32-bit float stereo to OUTDIR/KelpoN.f32; prints per tune its length, RMS,
+// peak, a digest of its samples and the processor time its render took. `runs` renders the set
+// so many times and prints the median time (the samples of every run are the same).
+// With `synthRate` below 44100 the synthesiser and the mixer run at that rate and each tune is
+// then resampled to 44100 offline (a windowed-sinc filter), to see how that would sound.
+int RenderTunesMain(const std::string& dataDir, const std::string& soundfont, const std::string& outDir, int runs,
+                    int synthRate);
+// Compares two directories written by RenderTunesMain, tune by tune: whether they are the same
+// sample for sample, each one's loudness, and how far under the music the difference lies.
+int CompareTunesMain(const std::string& before, const std::string& after);

@@ -11,6 +11,8 @@
 //   kelpo_bench --digest
 //   kelpo_bench --stall-run cold|warm [--whole-month]
 //   kelpo_bench --tune-onsets AUDIO.raw PROBE.txt
+//   kelpo_bench --render-tunes SOUNDFONT OUTDIR [--runs N] [--synth-rate HZ]
+//   kelpo_bench --compare-tunes BEFORE_DIR AFTER_DIR
 //
 // --kelpo and --bare name the game and bench/bare_sdl for the start-up and memory rows (they
 // need a display). --play-rss-kb is the game's peak memory in play with sound (its tunes through
@@ -31,7 +33,10 @@
 // alter a pixel or a behaviour leaves it as it was. --stall-run is one run of the game thread's
 // stall measurement (stall_bench.cpp), which the suite runs in processes of their own.
 // --tune-onsets prints, for a recording of the real game through SDL's disk audio driver, how
-// long after each tune's "play" its first sample came (sound_bench.cpp).
+// long after each tune's "play" its first sample came (sound_bench.cpp). --render-tunes writes
+// the eight tunes as the game's mixer makes them, with their loudness, digests and processor
+// time, and --compare-tunes sets two such renders side by side (sound_bench.cpp): a change to
+// the synthesiser's driver is measured with them against the build before it.
 #include <benchmark/benchmark.h>
 #include <sched.h>
 #include <unistd.h>
@@ -177,6 +182,21 @@ int main(int argc, char** argv) {
         else if (a == "--tune-onsets") {
             const std::string rawPath = value();
             return TuneOnsetsMain(rawPath, value());
+        }
+        else if (a == "--render-tunes") {
+            const std::string font = value();
+            const std::string outDir = value();
+            int runs = 1, rate = 44100;
+            while (i + 1 < argc && (std::string(argv[i + 1]) == "--runs" || std::string(argv[i + 1]) == "--synth-rate")) {
+                const std::string option = argv[++i];
+                const int n = std::atoi(value().c_str());
+                if (option == "--runs") runs = std::max(1, n);
+                else rate = std::clamp(n, 8000, 44100);
+            }
+            return RenderTunesMain(BenchDataDir(), font, outDir, runs, rate);
+        } else if (a == "--compare-tunes") {
+            const std::string before = value();
+            return CompareTunesMain(before, value());
         }
         else if (a.rfind("--benchmark_filter=", 0) == 0) filter = a.substr(19);
         else if (a == "--digest") {

@@ -11,11 +11,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <numeric>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 #include "bench.h"
@@ -299,5 +301,187 @@ int TuneOnsetsMain(const std::string& rawPath, const std::string& probePath) {
         std::printf("tune %llu %.1f %lld%s\n", (unsigned long long)p.serial, ms, (long long)(onset - p.frame),
                     effect ? " effect" : "");
     }
+    return 0;
+}
+
+namespace {
+
+// FNV-1a over the bytes of the samples: two renders with the same digest are the same.
+uint64_t Digest(const std::vector<float>& v) {
+    uint64_t h = 1469598103934665603ull;
+    const auto* b = reinterpret_cast<const unsigned char*>(v.data());
+    for (size_t i = 0; i < v.size() * sizeof(float); ++i) h = (h ^ b[i]) * 1099511628211ull;
+    return h;
+}
+
+struct Loudness {
+    double rmsDb = -140, peakDb = -140;
+};
+
+Loudness LoudnessOf(const std::vector<float>& v) {
+    double sum = 0, peak = 0;
+    for (float s : v) {
+        sum += double(s) * double(s);
+        peak = std::max(peak, double(std::fabs(s)));
+    }
+    return {Db(sum / double(std::max<size_t>(v.size(), 1))), Db(peak * peak)};
+}
+
+std::vector<float> ReadFloats(const std::string& path) {
+    const std::vector<uint8_t> bytes = ReadAll(path);
+    std::vector<float> v(bytes.size() / sizeof(float));
+    std::memcpy(v.data(), bytes.data(), v.size() * sizeof(float));
+    return v;
+}
+
+// Stereo `in` at `from` Hz to `to` Hz (to > from), through a windowed-sinc filter of 2 x kHalf taps
+// a phase (a Kaiser window, the pass band to 0.95 of the input's Nyquist): how well the music
+// would do synthesised below the stream's rate. Offline, for the measurement only.
+std::vector<float> Resampled(const std::vector<float>& in, int from, int to) {
+    constexpr int kHalf = 24;
+    const int g = std::gcd(from, to), up = to / g, down = from / g;  // output n at input n*down/up
+    const double cutoff = 0.5 * 0.95, beta = 9.0;
+    auto bessel0 = [](double x) {
+        double sum = 1, term = 1;
+        for (int k = 1; k < 30; ++k) {
+            term *= (x / (2 * k)) * (x / (2 * k));
+            sum += term;
+        }
+        return sum;
+    };
+    std::vector<float> table(size_t(up) * 2 * kHalf);
+    for (int p = 0; p < up; ++p) {
+        const double frac = double(p) / up;
+        for (int k = 0; k < 2 * kHalf; ++k) {
+            const double x = double(k - kHalf + 1) - frac;  // tap k is input floor(t) - kHalf + 1 + k
+            const double w = std::fabs(x) >= kHalf ? 0.0 : bessel0(beta * std::sqrt(1 - (x / kHalf) * (x / kHalf))) / bessel0(beta);
+            const double arg = 2 * cutoff * x;
+            const double sinc = arg == 0 ? 1.0 : std::sin(M_PI * arg) / (M_PI * arg);
+            table[size_t(p) * 2 * kHalf + size_t(k)] = float(2 * cutoff * sinc * w);
+        }
+    }
+    const int64_t frames = int64_t(in.size() / 2);
+    const int64_t outFrames = frames * up / down;
+    std::vector<float> out(size_t(2 * outFrames));
+    for (int64_t n = 0; n < outFrames; ++n) {
+        const int64_t base = n * down / up, p = n * down % up;
+        const float* h = table.data() + p * 2 * kHalf;
+        float l = 0, r = 0;
+        for (int k = 0; k < 2 * kHalf; ++k) {
+            const int64_t i = base - kHalf + 1 + k;
+            if (i < 0 || i >= frames) continue;
+            l += in[size_t(2 * i)] * h[k];
+            r += in[size_t(2 * i + 1)] * h[k];
+        }
+        out[size_t(2 * n)] = l;
+        out[size_t(2 * n + 1)] = r;
+    }
+    return out;
+}
+
+}  // namespace
+
+int RenderTunesMain(const std::string& dataDir, const std::string& soundfont, const std::string& outDir, int runs,
+                    int synthRate) {
+    audio::MusicSynth synth;
+    std::string why;
+    const int rate = synthRate;
+    const int frames = kFrames * rate / kRate / 64 * 64;  // the buffer at that rate, whole blocks
+    synth.Start(rate, {{soundfont, "--soundfont"}}, [&](const std::string& line) { why = line; }, true, dataDir);
+    if (!synth.SoundfontLoaded()) {
+        std::fprintf(stderr, "kelpo_bench: %s\n", why.c_str());
+        return 1;
+    }
+    audio::Mixer mixer(rate, &synth);
+    std::vector<float> buffer(2 * size_t(frames));
+    std::vector<double> resampling(std::size(kTunes));
+    std::vector<std::vector<double>> cpuOf(std::size(kTunes));
+    std::vector<std::vector<float>> renders(std::size(kTunes));
+    uint64_t serial = 0;
+    for (int run = 0; run < runs; ++run) {
+        for (size_t t = 0; t < std::size(kTunes); ++t) {
+            std::optional<audio::MidiTune> tune = audio::ParseMidiFile(ReadAll(dataDir + "/" + kTunes[t]));
+            if (!tune) {
+                std::fprintf(stderr, "kelpo_bench: cannot read %s\n", kTunes[t]);
+                return 1;
+            }
+            mixer.OpenTune(std::make_shared<const audio::MidiTune>(std::move(*tune)));
+            mixer.RenderFloat(buffer.data(), frames);  // takes the open to the synthesiser
+            synth.WaitUntilPrepared();
+            mixer.PlayTune(++serial);
+            std::vector<float>& all = renders[t];
+            all.clear();
+            const double before = ThreadCpuSeconds();
+            int ringOut = rate / frames;  // buffers rendered after the end: its last notes and reverb
+            while (ringOut > 0) {
+                mixer.RenderFloat(buffer.data(), frames);
+                all.insert(all.end(), buffer.begin(), buffer.end());
+                if (synth.FinishedPlays() >= serial) --ringOut;
+            }
+            const double synthesised = ThreadCpuSeconds();
+            if (rate != kRate) all = Resampled(all, rate, kRate);
+            resampling[t] = ThreadCpuSeconds() - synthesised;
+            cpuOf[t].push_back(synthesised - before);
+            mixer.CloseTune();
+            for (int i = 0; i < rate / frames; ++i) mixer.RenderFloat(buffer.data(), frames);  // the fade
+        }
+    }
+    synth.Shutdown();
+    double cpu = 0, seconds = 0;
+    for (size_t t = 0; t < std::size(kTunes); ++t) {
+        std::vector<double>& c = cpuOf[t];
+        std::sort(c.begin(), c.end());
+        const double median = c[c.size() / 2];
+        const double length = double(renders[t].size() / 2) / kRate;
+        cpu += median;
+        seconds += length;
+        const Loudness l = LoudnessOf(renders[t]);
+        std::printf("%s %.2f s  RMS %.2f dBFS  peak %.2f dBFS  digest %016llx  %.3f %% of a core", kTunes[t], length,
+                    l.rmsDb, l.peakDb, (unsigned long long)Digest(renders[t]), 100.0 * median / length);
+        if (rate != kRate) std::printf(" (synthesis at %d Hz; the resampling offline: %.3f %%)", rate, 100.0 * resampling[t] / length);
+        std::printf("\n");
+        const std::string path = outDir + "/" + std::string(kTunes[t], std::strlen(kTunes[t]) - 4) + ".f32";
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(renders[t].data()), std::streamsize(renders[t].size() * sizeof(float)));
+        if (!out) {
+            std::fprintf(stderr, "kelpo_bench: cannot write %s\n", path.c_str());
+            return 1;
+        }
+    }
+    std::printf("all eight: %.1f s, %.3f %% of a core (the median of %d run%s of each)\n", seconds,
+                100.0 * cpu / seconds, runs, runs == 1 ? "" : "s");
+    return 0;
+}
+
+int CompareTunesMain(const std::string& beforeDir, const std::string& afterDir) {
+    double worstDiff = -140, worstLevel = 0;
+    bool allSame = true;
+    for (const char* name : kTunes) {
+        const std::string file = "/" + std::string(name, std::strlen(name) - 4) + ".f32";
+        const std::vector<float> a = ReadFloats(beforeDir + file), b = ReadFloats(afterDir + file);
+        if (a.empty() || b.empty()) {
+            std::fprintf(stderr, "kelpo_bench: no render of %s in both\n", name);
+            return 1;
+        }
+        const size_t n = std::max(a.size(), b.size());
+        double diff = 0, music = 0;
+        size_t differing = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const double x = i < a.size() ? a[i] : 0.0, y = i < b.size() ? b[i] : 0.0;
+            diff += (y - x) * (y - x);
+            music += x * x;
+            differing += x != y;
+        }
+        const Loudness la = LoudnessOf(a), lb = LoudnessOf(b);
+        const double under = Db(music / double(n)) - Db(diff / double(n));
+        allSame = allSame && differing == 0;
+        worstDiff = differing ? std::max(worstDiff, -under) : worstDiff;
+        worstLevel = std::max({worstLevel, std::fabs(lb.rmsDb - la.rmsDb), std::fabs(lb.peakDb - la.peakDb)});
+        std::printf("%s  %zu of %zu samples differ  RMS %.2f -> %.2f dBFS  peak %.2f -> %.2f dBFS  difference %s\n",
+                    name, differing, n, la.rmsDb, lb.rmsDb, la.peakDb, lb.peakDb,
+                    differing ? (std::to_string(under).substr(0, 5) + " dB under the music").c_str() : "none");
+    }
+    if (allSame) std::printf("the same, sample for sample\n");
+    else std::printf("the difference at least %.1f dB under the music; loudness within %.2f dB\n", -worstDiff, worstLevel);
     return 0;
 }

@@ -303,6 +303,115 @@ TEST(MusicSynthTest, NothingIsSynthesisedLongAfterATuneEndsOrIsStopped) {
     synth.Shutdown();
 }
 
+std::shared_ptr<const audio::MidiTune> Parsed(const Bytes& b) {
+    return std::make_shared<const audio::MidiTune>(std::move(*audio::ParseMidiFile(b)));
+}
+
+// A tune whose events fall at odd frames, some blocks apart and some in the same block, with
+// short notes that end between them and long ones that ring over, on a piano and the drums.
+std::shared_ptr<const audio::MidiTune> BusyTune() {
+    Bytes events = {0x00, 0xC0, 0x00, 0x00, 0xB0, 7, 100};
+    const int gaps[] = {0, 1, 3, 7, 13, 29, 2, 61, 5, 97, 11, 0, 43, 120, 17};
+    int key = 48;
+    for (int round = 0; round < 3; ++round) {
+        for (int gap : gaps) {
+            Append(events, {gap, 0x90, key, 100, 0x01, 0x99, 36 + key % 12, 90, gap % 5, 0x80, key - 7, 0});
+            if (gap == 13) Append(events, {0x00, 0xE0, 0x00, 0x48, 0x09, 0xB0, 10, 30 + round * 20});
+            key = 48 + (key - 48 + 7) % 24;
+        }
+    }
+    Append(events, {0x83, 0x60, 0xB0, 123, 0, 0x00, 0xFF, 0x2F, 0x00});
+    Bytes b = Header(0, 1, 480);
+    Track(b, events);
+    return Parsed(b);
+}
+
+// The synthesiser is run once for all the blocks up to the next event of the tune, and that gives
+// every sample it gave when it was run block by block, its events sent at the start of each
+// block (a buffer of 64 frames is one block): through the tune, its end and ring-out, a stop and
+// its fade, and a play again.
+TEST(MusicSynthTest, RunUpToTheNextEventItSoundsAsRunBlockByBlock) {
+    const std::string font = InstalledSoundfont();
+    if (font.empty()) GTEST_SKIP() << "no General MIDI soundfont installed";
+    audio::MusicSynth spans, blocks;
+    spans.Start(44100, {{font, "test"}}, nullptr, true);
+    blocks.Start(44100, {{font, "test"}}, nullptr, true);
+    ASSERT_TRUE(spans.SoundfontLoaded() && blocks.SoundfontLoaded());
+    const auto tune = BusyTune();
+    ASSERT_GT(tune->events.size(), 120u);
+    std::vector<float> bySpans, byBlocks, out(2 * 512);
+    auto render = [&](int buffers) {
+        for (int i = 0; i < buffers; ++i) {
+            std::fill(out.begin(), out.end(), 0.0f);
+            spans.Render(out.data(), 512, 0.5f);
+            bySpans.insert(bySpans.end(), out.begin(), out.end());
+            std::fill(out.begin(), out.end(), 0.0f);
+            for (int b = 0; b < 8; ++b) blocks.Render(out.data() + 2 * 64 * b, 64, 1.0f);
+            for (float& x : out) x *= 0.5f;  // the gain, given after: a product by a half is exact
+            byBlocks.insert(byBlocks.end(), out.begin(), out.end());
+        }
+    };
+    for (audio::MusicSynth* s : {&spans, &blocks}) {
+        s->Open(tune);
+        s->WaitUntilPrepared();
+        s->Play(1);
+    }
+    render(40);  // into the tune
+    for (audio::MusicSynth* s : {&spans, &blocks}) s->Stop();
+    render(12);  // the fade, and a little after it
+    for (audio::MusicSynth* s : {&spans, &blocks}) s->Play(2);
+    render(500);  // the whole tune, its end and its ring-out
+    EXPECT_EQ(spans.FinishedPlays(), 2u);
+    EXPECT_EQ(blocks.FinishedPlays(), 2u);
+    EXPECT_GT(Peak(bySpans), 0.01f);
+    ASSERT_EQ(bySpans.size(), byBlocks.size());
+    size_t differing = 0, first = bySpans.size();
+    for (size_t i = 0; i < bySpans.size(); ++i) {
+        if (bySpans[i] != byBlocks[i] && differing++ == 0) first = i;
+    }
+    EXPECT_EQ(differing, 0u) << "the first at frame " << first / 2;
+    spans.Shutdown();
+    blocks.Shutdown();
+}
+
+// The music's volume through the mixer: a steady setting scales every sample of the music by its
+// gain, and a change moves across one buffer.
+TEST(MixerTest, TheMusicVolumeScalesTheMusic) {
+    const std::string font = InstalledSoundfont();
+    if (font.empty()) GTEST_SKIP() << "no General MIDI soundfont installed";
+    audio::MusicSynth loud, soft;
+    loud.Start(44100, {{font, "test"}}, nullptr, true);
+    soft.Start(44100, {{font, "test"}}, nullptr, true);
+    audio::Mixer full(44100, &loud), half(44100, &soft);
+    half.SetVolumes(50, 100);
+    const float gain = audio::VolumeGain(50);
+    std::vector<float> a(2 * 512), b(2 * 512);
+    for (audio::Mixer* m : {&full, &half}) {
+        m->OpenTune(OneNote());
+        m->RenderFloat(a.data(), 512);
+        m->PlayTune(1);
+    }
+    loud.WaitUntilPrepared();
+    soft.WaitUntilPrepared();
+    full.RenderFloat(a.data(), 512);
+    half.RenderFloat(b.data(), 512);  // from 100 down to 50 across this buffer
+    EXPECT_LT(Peak(b), Peak(a));
+    for (int i = 0; i < 30; ++i) {
+        full.RenderFloat(a.data(), 512);
+        half.RenderFloat(b.data(), 512);
+        for (size_t k = 0; k < a.size(); ++k) ASSERT_FLOAT_EQ(b[k], a[k] * gain) << "buffer " << i << " sample " << k;
+    }
+    EXPECT_GT(Peak(a), 0.01f);
+    half.SetVolumes(100, 100);
+    for (int i = 0; i < 3; ++i) {  // back up across the first, the limiter's few frames of it in the second
+        full.RenderFloat(a.data(), 512);
+        half.RenderFloat(b.data(), 512);
+    }
+    EXPECT_TRUE(a == b);
+    loud.Shutdown();
+    soft.Shutdown();
+}
+
 // ---- The soundfont cut down to the tunes' presets ----------------------------------------------
 
 std::string AsText(const Bytes& b) { return std::string(b.begin(), b.end()); }
@@ -316,10 +425,6 @@ Bytes TuneOn(int program, bool drums) {
     Append(events, {0x83, 0x60, 0x80, 60, 0, 0x00, 0x80, 76, 0, 0x00, 0xFF, 0x2F, 0x00});
     Track(b, events);
     return b;
-}
-
-std::shared_ptr<const audio::MidiTune> Parsed(const Bytes& b) {
-    return std::make_shared<const audio::MidiTune>(std::move(*audio::ParseMidiFile(b)));
 }
 
 // Plays `tune` from its start and returns `buffers` buffers of what the synthesiser gives.

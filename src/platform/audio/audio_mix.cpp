@@ -154,10 +154,15 @@ void Mixer::RenderFloat(float* out, int frames) {
     const float effectsTo = VolumeGain(effectsVolume_.load());
     if (music_) {
         music_->Render(out, frames, 1.0f);
-        for (int i = 0; i < frames; ++i) {
-            const float g = musicGain_ + (musicTo - musicGain_) * float(i) / float(frames);
-            out[2 * i] *= g;
-            out[2 * i + 1] *= g;
+        if (musicTo != musicGain_) {
+            for (int i = 0; i < frames; ++i) {
+                const float g = musicGain_ + (musicTo - musicGain_) * float(i) / float(frames);
+                out[2 * i] *= g;
+                out[2 * i + 1] *= g;
+            }
+        } else if (musicTo != 1.0f) {
+            // A steady volume: the ramp above would give this gain at every frame.
+            for (int i = 0; i < 2 * frames; ++i) out[i] *= musicTo;
         }
     }
     musicGain_ = musicTo;

@@ -53,7 +53,7 @@ namespace {
 // The tune's channels are the sixteen of the file; the ones above hold presets for loading.
 constexpr int kTuneChannels = 16;
 constexpr int kAllChannels = 64;
-constexpr int kBlock = 64;  // frames rendered between two looks at the tune's events
+constexpr int kBlock = 64;  // the events go out at the start of the 64-frame block they fall in
 // FluidSynth's output level. Its default (0.2) lets a full tune reach full scale; the tunes are
 // written to sit about 23 dB below full scale at this gain with the installed soundfont, which
 // leaves the effects room above them.
@@ -223,7 +223,7 @@ void MusicSynth::Start(double sampleRate, std::vector<SoundfontChoice> candidate
     rate_ = sampleRate;
     tuneDirectory_ = std::move(tuneDirectory);
     onNoSoundfont_ = std::move(onNoSoundfont);
-    block_.assign(2 * kBlock, 0.0f);
+    block_.assign(2 * 4096, 0.0f);  // grown on the audio thread only for a larger buffer
     spareHeld_.assign(kAllChannels, MidiPreset{});
     spareUsed_.assign(kAllChannels, false);
     stop_.store(false);
@@ -681,6 +681,12 @@ void MusicSynth::Render(float* out, int frames, float gain) {
         idleFrames_ = 0;
     }
     auto frameOf = [&](int64_t micros) { return int64_t(double(micros) * rate_ / 1e6); };
+    // Whether the next `n` frames of the tune hold an event: one is dispatched at the start of
+    // the 64-frame block it falls in.
+    auto eventWithin = [&](int n) {
+        return playing_ && started_ && nextEvent_ < tune_->events.size() &&
+               frameOf(tune_->events[nextEvent_].micros) < position_ + n;
+    };
     auto advance = [&](int n) {
         if (!playing_ || !started_) return;
         const int64_t end = position_ + n;
@@ -712,18 +718,41 @@ void MusicSynth::Render(float* out, int frames, float gain) {
     // A tune opened over one still fading out takes the rest of the fade within this buffer.
     const float step = switchPending_ ? std::max(float(1.0 / (kFadeSeconds * rate_)), 1.0f / float(std::max(frames - kBlock, 1)))
                                       : float(1.0 / (kFadeSeconds * rate_));
+    if (block_.size() < size_t(2 * frames)) block_.resize(size_t(2 * frames));
     float* left = block_.data();
-    float* right = block_.data() + kBlock;
-    for (int done = 0; done < frames; done += kBlock) {
-        const int n = std::min(kBlock, frames - done);
+    float* right = block_.data() + frames;
+    for (int done = 0; done < frames;) {
+        // The events are dispatched block by block, at the start of the 64-frame block they fall
+        // in; FluidSynth renders 64 frames at a time itself, so the blocks up to the next event
+        // are rendered in one call, with the same samples as block by block. (Not to the last
+        // bit everywhere: FluidSynth reorders its voices after each call once one has ended,
+        // so when one ends within a span the rest of it adds the others in another order; over
+        // the eight tunes that moves one or two samples by their last bit.) Only the end of a fade-out,
+        // which lets the last voices go after its block, takes its block alone.
+        const bool fadeMayEnd = muted_ && !quiet_.load();
+        int n = std::min(kBlock, frames - done);
         advance(n);
+        while (!fadeMayEnd && done + n < frames && !eventWithin(std::min(kBlock, frames - done - n))) {
+            const int more = std::min(kBlock, frames - done - n);
+            advance(more);
+            n += more;
+        }
         fluid_->fluid_synth_write_float(synth_, n, left, 0, 1, right, 0, 1);
         float* o = out + 2 * done;
-        for (int i = 0; i < n; ++i) {
-            fade_ = muted_ ? std::max(0.0f, fade_ - step) : std::min(1.0f, fade_ + step);
-            o[2 * i] += left[i] * gain * fade_;
-            o[2 * i + 1] += right[i] * gain * fade_;
+        if (!muted_ && fade_ >= 1.0f) {
+            // Playing, the fade-in done: the fade stays at 1, and a product by 1 is exact.
+            for (int i = 0; i < n; ++i) {
+                o[2 * i] += left[i] * gain;
+                o[2 * i + 1] += right[i] * gain;
+            }
+        } else {
+            for (int i = 0; i < n; ++i) {
+                fade_ = muted_ ? std::max(0.0f, fade_ - step) : std::min(1.0f, fade_ + step);
+                o[2 * i] += left[i] * gain * fade_;
+                o[2 * i + 1] += right[i] * gain * fade_;
+            }
         }
+        done += n;
         if (muted_ && fade_ <= 0.0f && !quiet_.load()) {
             // Faded out: the voices that are left can go, unless the loader is at work, which
             // kills them itself. Then the loader may go on.
