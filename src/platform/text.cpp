@@ -369,8 +369,12 @@ void TakeMask(SDL_Surface& s, Glyph& g) {
 
 // Renders one character and keeps its mask, placed in a cell of `bytes` x h / 2 pixels. A
 // character the face has no glyph for stays blank rather than showing the face's empty-box glyph.
+// A glyph's key in its font's cache: a double-byte character is kept apart from a single byte
+// of the same code, as its cell is twice as wide.
+char32_t GlyphKey(char32_t ch, size_t bytes) { return ch | (bytes > 1 ? char32_t(0x80000000u) : char32_t(0)); }
+
 const Glyph& GetGlyph(OpenFont& f, char32_t ch, size_t bytes) {
-    const char32_t key = ch | (bytes > 1 ? char32_t(0x80000000u) : char32_t(0));
+    const char32_t key = GlyphKey(ch, bytes);
     auto it = f.glyphs.find(key);
     if (it != f.glyphs.end()) return it->second;
     Glyph g;
@@ -627,7 +631,7 @@ bool WarmTextStep() {
                 ++st.expectedDone;
                 continue;
             }
-            if (!f->glyphs.count(ch | (len > 1 ? char32_t(0x80000000u) : char32_t(0)))) {
+            if (!f->glyphs.count(GlyphKey(ch, len))) {
                 GetGlyph(*f, ch, len);
                 ++rendered;
             }
