@@ -124,29 +124,35 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   })();
   fit();
 
-  // ---- Sound: one context; the effects and the music each through a gain and an analyser --
+  // ---- Sound: one context; the effects and the music each through a gain ---------------------
   // The loader made the context, so that a key or a tap while the game loaded could start it.
   const audio = window.kelpoAudioContext || new (window.AudioContext || window.webkitAudioContext)({ latencyHint: 'interactive' });
   const effectsGain = audio.createGain();
   const musicGain = audio.createGain();
-  const effectsMeter = audio.createAnalyser();
-  const musicMeter = audio.createAnalyser();
-  effectsGain.connect(effectsMeter).connect(audio.destination);
-  musicGain.connect(musicMeter).connect(audio.destination);
+  effectsGain.connect(audio.destination);
+  musicGain.connect(audio.destination);
   const waves = [];    // decoded effects, by the game's wave number
   const voices = [];   // the source playing on each voice, by voice number
   let tune = null;     // { element, source, wanted }: the open tune and whether it should play
   let unlocked = false;
   let ended = false;   // the game has ended: the page takes no more input
   // The loudest sample each part of the graph has carried so far, and when the tune was first
-  // heard: the end-to-end test reads them through kelpoAudioPeaks() while it waits for a sound,
-  // which reads the analysers then; the page itself never polls them. Each analyser holds the
+  // heard: the end-to-end test reads them through kelpoAudioPeaks() while it waits for a sound.
+  // Its first call hangs an analyser beside each gain (a branch to no output, which the browser
+  // still runs); until then the page has none, so that a player's graph does no work for the
+  // test on every render quantum. The page itself never reads them. Each analyser holds the
   // last 4096 samples (85 ms at 48 kHz), more than the test waits between two reads.
   const peaks = { music: 0, effects: 0 };
-  effectsMeter.fftSize = musicMeter.fftSize = 4096;
+  let meters = null;
   const scratch = new Float32Array(4096);
+  function meter(gain) {
+    const analyser = gain.context.createAnalyser();
+    analyser.fftSize = scratch.length;
+    gain.connect(analyser);
+    return analyser;
+  }
   window.kelpoAudioPeaks = () => {
-    const meters = { music: musicMeter, effects: effectsMeter };
+    if (!meters) meters = { music: meter(musicGain), effects: meter(effectsGain) };
     // The page's time at which the i-th sample of the window reaches the output: the window ends
     // at the context's render time, which runs ahead of the output by the output's latency.
     const stamp = audio.getOutputTimestamp ? audio.getOutputTimestamp() : {};
@@ -168,6 +174,8 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     }
     return peaks;
   };
+  // Whether the test has hung its analysers on the graph (kelpoAudioPeaks), for the test itself.
+  window.kelpoAudioTapped = () => meters !== null;
   // The audio context runs only while something sounds and for a second after: then the page
   // suspends it, since its graph would otherwise run on, rendering silence, for as long as the
   // page is open. An effect or a tune starting resumes it (wake); each one ending or stopping

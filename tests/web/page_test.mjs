@@ -108,6 +108,11 @@ try {
         "the title menu equals kelpo-sim's picture pixel for pixel");
   check(await page.evaluate(() => !document.getElementById('prompt').hidden), 'the page asks for a key to start the sound');
 
+  // The graph carries no analyser of the test's until the test first reads the peaks; reading
+  // them now, before the first key, hangs them on so that the tune's first sound is timed.
+  check(await page.evaluate(() => !window.kelpoAudioTapped()), "the audio graph has no analyser before the test asks for one");
+  await page.evaluate(() => window.kelpoAudioPeaks());
+
   // The first key only starts the sound; the title's tune is already playing in the game.
   await page.keyboard.press('Shift');
   await waitFor(page, () => document.getElementById('prompt').hidden);
