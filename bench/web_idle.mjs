@@ -4,7 +4,8 @@
 // (the attract animation begins 22 s after the menu). Measured: the utime + stime that every
 // process of the browser (its renderers, its GPU process, its utility processes such as the
 // audio service, and the browser process itself) used meanwhile, read from /proc, by process
-// type; the page's main thread's task and script time from the DevTools protocol
+// type and by thread (the browser's gamepad polling, the renderer's media decoding, the audio
+// service's output); the page's main thread's task and script time from the DevTools protocol
 // (Performance.getMetrics); the canvas rectangles the page put on the screen (kelpoStats.uploads,
 // on builds that count them). A blank page is measured the same way, for the browser's own cost.
 // With --desktop, that kelpo is run the same 30 s from its menu under xvfb-run at scale 3 with
@@ -97,14 +98,17 @@ function used(before, after) {
   }
   return byType;
 }
-// The same for the renderers' threads, by name.
-function rendererThreads(before, after) {
+// The same for every process's threads, by the process's type and the thread's name
+// ("renderer Media", "browser Gamepad polling", "utility AudioWorkerThread").
+function threadsUsed(before, after) {
   const byName = {};
   for (const [pid, p] of after) {
-    if (p.type !== 'renderer') continue;
     const was = before.get(pid);
     if (!was) continue;
-    for (const [name, ticks] of Object.entries(p.threads)) byName[name] = (byName[name] || 0) + ticks - (was.threads[name] || 0);
+    for (const [name, ticks] of Object.entries(p.threads)) {
+      const key = `${p.type} ${name}`;
+      byName[key] = (byName[key] || 0) + ticks - (was.threads[name] || 0);
+    }
   }
   return byName;
 }
@@ -147,7 +151,7 @@ async function measurePage(address) {
   return {
     total: percent(total, ms),
     byType: Object.fromEntries(Object.entries(byType).map(([k, v]) => [k, percent(v, ms)])),
-    threads: Object.fromEntries(Object.entries(rendererThreads(p0, p1)).map(([k, v]) => [k, percent(v, ms)])),
+    threads: Object.fromEntries(Object.entries(threadsUsed(p0, p1)).map(([k, v]) => [k, percent(v, ms)])),
     task: 100 * (m1.TaskDuration - m0.TaskDuration) / (ms / 1000),
     script: 100 * (m1.ScriptDuration - m0.ScriptDuration) / (ms / 1000),
     uploads: u0 < 0 ? '?' : u1 - u0,
@@ -186,7 +190,7 @@ try {
   const blankTypes = Object.entries(blank.byType).filter(([, v]) => v >= 0.05).map(([k, v]) => `${k} ${v.toFixed(1)}`).join(', ');
   lines.push(`blank page: ${blank.total.toFixed(1)} % of a core over ${seconds} s (${blankTypes})`);
   const blankThreads = Object.entries(blank.threads).filter(([, v]) => v >= 0.05).sort((a, b) => b[1] - a[1]);
-  lines.push(`blank page: the renderer's threads: ${blankThreads.map(([k, v]) => `${k} ${v.toFixed(1)}`).join(', ')}`);
+  lines.push(`blank page: the threads: ${blankThreads.map(([k, v]) => `${k} ${v.toFixed(1)}`).join(', ')}`);
   for (const p of pages) {
     const r = await measurePage(p.address);
     const types = Object.entries(r.byType).filter(([, v]) => v >= 0.05).map(([k, v]) => `${k} ${v.toFixed(1)}`).join(', ');
@@ -194,7 +198,7 @@ try {
                `main thread: tasks ${r.task.toFixed(1)} %, script ${r.script.toFixed(1)} %; ` +
                `canvas rectangles drawn ${r.uploads}, ticks ${r.ticks}; load ${load()}`);
     const busy = Object.entries(r.threads).filter(([, v]) => v >= 0.05).sort((a, b) => b[1] - a[1]);
-    lines.push(`${p.name}: the renderer's threads: ${busy.map(([k, v]) => `${k} ${v.toFixed(1)}`).join(', ')}`);
+    lines.push(`${p.name}: the threads: ${busy.map(([k, v]) => `${k} ${v.toFixed(1)}`).join(', ')}`);
   }
 } finally {
   await browser.close();

@@ -78,15 +78,18 @@ var Module = {};
   }
   showProgress();
 
-  // The sound can only start inside a key or a tap: the context is made now and resumed by the
-  // first one, even while the game still loads (page.js plays through it).
+  // The sound can only start inside a key or a tap: the contexts are made now and resumed by
+  // the first one, even while the game still loads (page.js plays the effects through the first,
+  // with the smallest buffers, and the tune through the second, with 100 ms ones: see there).
   const AudioContextClass = window.AudioContext || window.webkitAudioContext;
   window.kelpoAudioContext = new AudioContextClass({ latencyHint: 'interactive' });
+  window.kelpoMusicContext = new AudioContextClass({ latencyHint: 0.1 });
   function early(event) {
     if (window.kelpoLoaded) return;
     if (event.type === 'keydown' && (event.key === 'F5' || event.key === 'F12' || event.ctrlKey)) return;
     window.kelpoEarlyInput = true;
     window.kelpoAudioContext.resume();
+    window.kelpoMusicContext.resume();
     showProgress();
   }
   window.addEventListener('keydown', early);

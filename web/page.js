@@ -124,33 +124,46 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   })();
   fit();
 
-  // ---- Sound: one context; the effects and the music each through a gain and an analyser --
-  // The loader made the context, so that a key or a tap while the game loaded could start it.
-  const audio = window.kelpoAudioContext || new (window.AudioContext || window.webkitAudioContext)({ latencyHint: 'interactive' });
+  // ---- Sound: the effects and the tune each through a gain, in a context of its own ---------
+  // The effects' context has the browser's smallest buffers ('interactive'), so that an effect
+  // sounds within a game tick (50 ms) of the game's play. The tune's asks for 100 ms: it starts
+  // and stops that much later than the game asks, which nothing in the game is timed against,
+  // and its audio output then wakes a quarter as often through the whole idle title (in headless
+  // chromium the page's idle title fell from about 5 % of a core to 3.6 %; see docs/web.md). The
+  // loader made both, so that a key or a tap while the game loaded could start them.
+  const AudioContextClass = window.AudioContext || window.webkitAudioContext;
+  const audio = window.kelpoAudioContext || new AudioContextClass({ latencyHint: 'interactive' });
+  const musicAudio = window.kelpoMusicContext || new AudioContextClass({ latencyHint: 0.1 });
   const effectsGain = audio.createGain();
-  const musicGain = audio.createGain();
-  const effectsMeter = audio.createAnalyser();
-  const musicMeter = audio.createAnalyser();
-  effectsGain.connect(effectsMeter).connect(audio.destination);
-  musicGain.connect(musicMeter).connect(audio.destination);
+  const musicGain = musicAudio.createGain();
+  effectsGain.connect(audio.destination);
+  musicGain.connect(musicAudio.destination);
   const waves = [];    // decoded effects, by the game's wave number
   const voices = [];   // the source playing on each voice, by voice number
   let tune = null;     // { element, source, wanted }: the open tune and whether it should play
   let unlocked = false;
   let ended = false;   // the game has ended: the page takes no more input
   // The loudest sample each part of the graph has carried so far, and when the tune was first
-  // heard: the end-to-end test reads them through kelpoAudioPeaks() while it waits for a sound,
-  // which reads the analysers then; the page itself never polls them. Each analyser holds the
+  // heard: the end-to-end test reads them through kelpoAudioPeaks() while it waits for a sound.
+  // Its first call hangs an analyser beside each gain (a branch to no output, which the browser
+  // still runs); until then the page has none, so that a player's graph does no work for the
+  // test on every render quantum. The page itself never reads them. Each analyser holds the
   // last 4096 samples (85 ms at 48 kHz), more than the test waits between two reads.
   const peaks = { music: 0, effects: 0 };
-  effectsMeter.fftSize = musicMeter.fftSize = 4096;
+  let meters = null;
   const scratch = new Float32Array(4096);
+  function meter(gain) {
+    const analyser = gain.context.createAnalyser();
+    analyser.fftSize = scratch.length;
+    gain.connect(analyser);
+    return analyser;
+  }
   window.kelpoAudioPeaks = () => {
-    const meters = { music: musicMeter, effects: effectsMeter };
-    // The page's time at which the i-th sample of the window reaches the output: the window ends
-    // at the context's render time, which runs ahead of the output by the output's latency.
-    const stamp = audio.getOutputTimestamp ? audio.getOutputTimestamp() : {};
-    const end = audio.currentTime, rate = audio.sampleRate, now = performance.now();
+    if (!meters) meters = { music: meter(musicGain), effects: meter(effectsGain) };
+    // The page's time at which the i-th sample of the tune's window reaches the output: the
+    // window ends at the context's render time, which runs ahead of the output by its latency.
+    const stamp = musicAudio.getOutputTimestamp ? musicAudio.getOutputTimestamp() : {};
+    const end = musicAudio.currentTime, rate = musicAudio.sampleRate, now = performance.now();
     const heardAt = (i) => {
       const back = (scratch.length - i) / rate;
       return stamp.performanceTime > 0 ? stamp.performanceTime + (end - back - stamp.contextTime) * 1000 : now - back * 1000;
@@ -168,32 +181,39 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     }
     return peaks;
   };
-  // The audio context runs only while something sounds and for a second after: then the page
+  // Whether the test has hung its analysers on the graph (kelpoAudioPeaks), for the test itself.
+  window.kelpoAudioTapped = () => meters !== null;
+  // Each audio context runs only while its sound plays and for a second after: then the page
   // suspends it, since its graph would otherwise run on, rendering silence, for as long as the
-  // page is open. An effect or a tune starting resumes it (wake); each one ending or stopping
-  // looks again (quieted).
+  // page is open. An effect or the tune starting resumes its context (wake); each one ending or
+  // stopping looks again (quieted). At the idle title the effects' context sleeps.
   const quietMs = 1000;
-  let quietTimer = 0, suspended = false;
-  function sounding() {
-    return voices.some((v) => v) || (tune !== null && !tune.element.paused && !tune.element.ended);
+  function side(context, sounding) { return { context, sounding, quietTimer: 0, suspended: false }; }
+  const effectsSide = side(audio, () => voices.some((v) => v));
+  const musicSide = side(musicAudio, () => tune !== null && !tune.element.paused && !tune.element.ended);
+  function wake(side) {
+    clearTimeout(side.quietTimer);
+    side.quietTimer = 0;
+    if (side.suspended && unlocked) { side.suspended = false; side.context.resume(); }
   }
-  function wake() {
-    clearTimeout(quietTimer);
-    quietTimer = 0;
-    if (suspended && unlocked) { suspended = false; audio.resume(); }
-  }
-  function quieted() {
-    clearTimeout(quietTimer);
-    quietTimer = setTimeout(() => {
-      quietTimer = 0;
-      if (unlocked && !sounding() && audio.state === 'running') { suspended = true; audio.suspend(); }
+  function quieted(side) {
+    clearTimeout(side.quietTimer);
+    side.quietTimer = setTimeout(() => {
+      side.quietTimer = 0;
+      if (unlocked && !side.sounding() && side.context.state === 'running') { side.suspended = true; side.context.suspend(); }
     }, quietMs);
+  }
+  // The first key or tap starts both contexts (and a pad's press, where the browser lets it).
+  function resumeBoth() {
+    effectsSide.suspended = musicSide.suspended = false;
+    audio.resume();
+    musicAudio.resume();
   }
 
   function startTune() {
     if (!tune || !tune.wanted || !unlocked) return;
     tune.element.currentTime = 0;
-    wake();
+    wake(musicSide);
     const playing = tune.element.play();
     if (playing) playing.catch(() => {});
   }
@@ -212,26 +232,26 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       const source = audio.createBufferSource();
       source.buffer = waves[id];
       source.connect(effectsGain);
-      source.onended = () => { if (voices[voice] === source) voices[voice] = null; quieted(); };
-      wake();
+      source.onended = () => { if (voices[voice] === source) voices[voice] = null; quieted(effectsSide); };
+      wake(effectsSide);
       source.start();
       voices[voice] = source;
     },
     stop(voice) {
       const source = voices[voice];
       voices[voice] = null;
-      if (source) { try { source.stop(); } catch (e) { /* already ended */ } source.disconnect(); quieted(); }
+      if (source) { try { source.stop(); } catch (e) { /* already ended */ } source.disconnect(); quieted(effectsSide); }
     },
     openTune(url) {
       this.closeTune();
       const element = new Audio();
       element.preload = 'auto';
       element.src = url;
-      const source = audio.createMediaElementSource(element);
+      const source = musicAudio.createMediaElementSource(element);
       source.connect(musicGain);
-      element.addEventListener('playing', wake);
-      element.addEventListener('pause', quieted);
-      element.addEventListener('ended', quieted);
+      element.addEventListener('playing', () => wake(musicSide));
+      element.addEventListener('pause', () => quieted(musicSide));
+      element.addEventListener('ended', () => quieted(musicSide));
       tune = { element: element, source: source, wanted: false };
     },
     // Played once, from its start: nothing starts a tune again when it ends.
@@ -244,7 +264,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       tune.element.load();
       tune.source.disconnect();
       tune = null;
-      quieted();
+      quieted(musicSide);
     },
     // The gains the game's volume steps stand for (src/platform/front/volume.h).
     volumes(music, effects) {
@@ -261,12 +281,12 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     if (unlocked || !window.kelpoLoaded) return false;
     unlocked = true;
     stats.soundStartedMs = performance.now();
-    suspended = false;
-    audio.resume();
+    resumeBoth();
     prompt.hidden = true;
     canvas.focus();
     startTune();
-    quieted();
+    quieted(effectsSide);
+    quieted(musicSide);
     updateResume();
     if (event) event.preventDefault();
     return true;
@@ -390,7 +410,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   function startSoundAfterPad() {
     if (!soundAfterPad) return;
     soundAfterPad = false;
-    audio.resume();
+    resumeBoth();
   }
   // The sound started after all (the browser let the pad's press count): nothing is left to do.
   audio.addEventListener('statechange', () => { if (audio.state === 'running') soundAfterPad = false; });

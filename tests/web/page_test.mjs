@@ -108,6 +108,11 @@ try {
         "the title menu equals kelpo-sim's picture pixel for pixel");
   check(await page.evaluate(() => !document.getElementById('prompt').hidden), 'the page asks for a key to start the sound');
 
+  // The graph carries no analyser of the test's until the test first reads the peaks; reading
+  // them now, before the first key, hangs them on so that the tune's first sound is timed.
+  check(await page.evaluate(() => !window.kelpoAudioTapped()), "the audio graph has no analyser before the test asks for one");
+  await page.evaluate(() => window.kelpoAudioPeaks());
+
   // The first key only starts the sound; the title's tune is already playing in the game.
   await page.keyboard.press('Shift');
   await waitFor(page, () => document.getElementById('prompt').hidden);
@@ -116,6 +121,17 @@ try {
   check(musicPeak > 0.01, `the title's tune is heard in the audio graph (peak ${musicPeak.toFixed(3)})`);
   const musicDelay = await page.evaluate(() => window.kelpoStats.firstMusicMs - window.kelpoStats.soundStartedMs);
   say(`page: the title's tune sounds ${musicDelay.toFixed(0)} ms after the first key`);
+  // The effects have a context of their own with small buffers, so that one sounds within a game
+  // tick (50 ms) of the game's play, and it sleeps while only the tune plays, in its own.
+  const latency = await page.evaluate(() => ({
+    effects: window.kelpoAudioContext.baseLatency + (window.kelpoAudioContext.outputLatency || 0),
+    music: window.kelpoMusicContext.baseLatency + (window.kelpoMusicContext.outputLatency || 0),
+  }));
+  say(`page: the audio output's latency: ${(latency.effects * 1000).toFixed(0)} ms for the effects, ${(latency.music * 1000).toFixed(0)} ms for the tune`);
+  check(latency.effects <= 0.05, `an effect reaches the output within a game tick (${(latency.effects * 1000).toFixed(0)} ms)`);
+  const asleep = await waitFor(page, () => window.kelpoAudioContext.state === 'suspended', undefined, 5000).then(() => true, () => false);
+  check(asleep && await page.evaluate(() => window.kelpoMusicContext.state === 'running'),
+        "at the idle title the effects' context sleeps while the tune's plays on");
 
   // The idle title: the game ticks on, but nothing on the picture changes, so the page puts
   // nothing on the canvas; a key that moves the menu's cursor is drawn, and the picture then
