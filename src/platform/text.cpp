@@ -658,6 +658,23 @@ bool WarmTextStep() {
     return false;
 }
 
+namespace {
+
+// Copies a glyph's ink with its corner at (gx, gy), inside the clip box.
+void PutGlyph(Surface& dst, const Glyph& g, int gx, int gy, int clipL, int clipT, int clipR, int clipB,
+              uint32_t colour) {
+    const int c0 = std::max(0, clipL - gx), c1 = std::min(g.width, clipR - gx);
+    const int r0 = std::max(0, clipT - gy), r1 = std::min(g.height, clipB - gy);
+    for (int r = r0; r < r1; ++r) {
+        const uint8_t* m = g.mask.data() + size_t(r) * size_t(g.width);
+        uint32_t* d = dst.Row(gy + r) + gx;
+        for (int c = c0; c < c1; ++c)
+            if (m[c]) d[c] = colour;
+    }
+}
+
+}  // namespace
+
 void ExpectText(const Font& font, std::string_view cp932) {
     TextState& st = State();
     if (st.expected.size() >= 16) return;  // the warm-up has not come to them yet; enough is noted
@@ -692,34 +709,12 @@ void DrawText(Surface& dst, int x, int y, std::string_view cp932, const Font& fo
             continue;
         }
         const Glyph& g = GetGlyph(*f, ch, len);
-        const int gx = x + int(int64_t(k) * h / 2) + g.left;
-        const int gy = y + g.top;
-        const int c0 = std::max(0, clipL - gx), c1 = std::min(g.width, clipR - gx);
-        const int r0 = std::max(0, clipT - gy), r1 = std::min(g.height, clipB - gy);
-        for (int r = r0; r < r1; ++r) {
-            const uint8_t* m = g.mask.data() + size_t(r) * size_t(g.width);
-            uint32_t* d = dst.Row(gy + r) + gx;
-            for (int c = c0; c < c1; ++c)
-                if (m[c]) d[c] = colour;
-        }
+        PutGlyph(dst, g, x + int(int64_t(k) * h / 2) + g.left, y + g.top, clipL, clipT, clipR, clipB, colour);
         k += int(len);
     }
 }
 
 namespace {
-
-// Copies a glyph's ink with its corner at (gx, gy), inside the clip box.
-void PutGlyph(Surface& dst, const Glyph& g, int gx, int gy, int clipL, int clipT, int clipR, int clipB,
-              uint32_t colour) {
-    const int c0 = std::max(0, clipL - gx), c1 = std::min(g.width, clipR - gx);
-    const int r0 = std::max(0, clipT - gy), r1 = std::min(g.height, clipB - gy);
-    for (int r = r0; r < r1; ++r) {
-        const uint8_t* m = g.mask.data() + size_t(r) * size_t(g.width);
-        uint32_t* d = dst.Row(gy + r) + gx;
-        for (int c = c0; c < c1; ++c)
-            if (m[c]) d[c] = colour;
-    }
-}
 
 // Sets `cp932` proportionally from x = 0: calls put(glyph, x) for every glyph with x its cell's
 // or its pen's place, and returns the width the text takes. A double-byte character takes its
